@@ -1,0 +1,2 @@
+# Usage analytics, part of the shared library.
+target_sources(vesk_shared PRIVATE)

@@ -1,0 +1,12 @@
+#include "editor/PluginEditor.h"
+
+#include "shell/PluginFilter.h"
+
+namespace veskPluginSuite
+{
+
+PluginEditor::PluginEditor(PluginFilter& filter) : juce::AudioProcessorEditor(filter) {}
+
+PluginEditor::~PluginEditor() = default;
+
+} // namespace veskPluginSuite

@@ -1,0 +1,3 @@
+# Editor frame and widget kit, part of the shared library.
+target_sources(vesk_shared PRIVATE
+    editor/PluginEditor.cpp)

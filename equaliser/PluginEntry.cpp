@@ -1,0 +1,6 @@
+#include "equaliser/CreatePluginFilter.h"
+#include "shell/PluginIdentity.h"
+
+juce::String veskPluginSuite::getPluginName() { return JucePlugin_Name; }
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return vesk2::createFilter().release(); }

@@ -1,0 +1,120 @@
+#include "shell/PluginFilter.h"
+
+#include "shell/PluginIdentity.h"
+#include "shell/StateChunk.h"
+
+namespace veskPluginSuite
+{
+
+void clearUnusedChannels(juce::AudioBuffer<double>& buffer, juce::AudioProcessor& processor)
+{
+    const int numSamples = buffer.getNumSamples();
+    const int lastChannel = juce::jmin(processor.getTotalNumOutputChannels(), buffer.getNumChannels());
+
+    for (int channel = processor.getTotalNumInputChannels(); channel < lastChannel; ++channel)
+        buffer.clear(channel, 0, numSamples);
+}
+
+PluginFilter::PluginFilter(juce::AudioProcessorValueTreeState::ParameterLayout&& layout,
+                           ProcessorFactory processorFactoryToUse, EditorFactory editorFactoryToUse)
+    : juce::AudioProcessor(BusesProperties()
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      // The undo manager is constructed after the parameter state, which only stores its address.
+      parameterStates(*this, &undoManager, juce::Identifier{"Parameters"}, std::move(layout)),
+      bypassParameter(juce::ParameterID{"bypass", 0}, "Bypass", false),
+      processorFactory(std::move(processorFactoryToUse)),
+      editorFactory(std::move(editorFactoryToUse))
+{
+}
+
+PluginFilter::~PluginFilter() = default;
+
+const juce::String PluginFilter::getName() const { return getPluginName(); }
+
+void PluginFilter::prepareToPlay(double, int maximumExpectedSamplesPerBlock)
+{
+    const int numChannels = juce::jmax(getTotalNumInputChannels(), getTotalNumOutputChannels());
+    doubleBuffer.setSize(numChannels, juce::jmax(0, maximumExpectedSamplesPerBlock));
+
+    // The old processor lives until the new one is in place.
+    auto newProcessor = processorFactory(*this);
+    std::swap(mainProcessor, newProcessor);
+}
+
+void PluginFilter::releaseResources()
+{
+    mainProcessor.reset();
+    doubleBuffer.clear();
+}
+
+void PluginFilter::processBlock(juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    clearUnusedChannels(buffer, *this);
+
+    if (mainProcessor == nullptr)
+        return;
+
+    if (bypassParameter.get())
+        mainProcessor->processBypassed(buffer);
+    else
+        mainProcessor->process(buffer);
+}
+
+void PluginFilter::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // Keeps the allocation made in prepareToPlay, so blocks up to the prepared size never
+    // allocate on the audio thread.
+    doubleBuffer.makeCopyOf(buffer, true);
+    processBlock(doubleBuffer, midi);
+    buffer.makeCopyOf(doubleBuffer, true);
+}
+
+bool PluginFilter::supportsDoublePrecisionProcessing() const { return true; }
+
+double PluginFilter::getTailLengthSeconds() const { return 0.0; }
+
+bool PluginFilter::acceptsMidi() const { return false; }
+
+bool PluginFilter::producesMidi() const { return false; }
+
+juce::AudioProcessorParameter* PluginFilter::getBypassParameter() const { return &bypassParameter; }
+
+juce::AudioProcessorEditor* PluginFilter::createEditor() { return editorFactory(*this).release(); }
+
+bool PluginFilter::hasEditor() const
+{
+    const auto editor = editorFactory(const_cast<PluginFilter&>(*this));
+    return editor != nullptr;
+}
+
+int PluginFilter::getNumPrograms() { return 1; }
+
+int PluginFilter::getCurrentProgram() { return 0; }
+
+void PluginFilter::setCurrentProgram(int) {}
+
+// Hosts and validators expect every program to have a name.
+const juce::String PluginFilter::getProgramName(int) { return "Default"; }
+
+void PluginFilter::changeProgramName(int, const juce::String&) {}
+
+void PluginFilter::getStateInformation(juce::MemoryBlock& destData) { serialiseProcessorState(*this, destData); }
+
+void PluginFilter::setStateInformation(const void* data, int sizeInBytes)
+{
+    deserialiseProcessorState(*this, data, sizeInBytes);
+}
+
+bool PluginFilter::isBusesLayoutSupported(const BusesLayout& layout) const
+{
+    const auto output = layout.getMainOutputChannelSet();
+    const auto input = layout.getMainInputChannelSet();
+
+    return input == output
+           && (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo());
+}
+
+} // namespace veskPluginSuite

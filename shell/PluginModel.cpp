@@ -1,0 +1,17 @@
+#include "shell/PluginModel.h"
+
+namespace veskPluginSuite
+{
+
+juce::ValueTree buildInitialPluginState()
+{
+    juce::ValueTree root{"VeskPlugin"};
+    root.appendChild(juce::ValueTree{"Analytics"}, nullptr);
+    return root;
+}
+
+PluginModel::PluginModel() : stateTree(buildInitialPluginState()) {}
+
+juce::ValueTree PluginModel::copyState() const { return stateTree.createCopy(); }
+
+} // namespace veskPluginSuite

@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <X11/Xlib.h>
+
+#include "shell/PluginIdentity.h"
+
+// The shared code reports the name of the bundle it is linked into; tests link no bundle.
+juce::String veskPluginSuite::getPluginName() { return "Vesk Test Plugin"; }
+
+namespace
+{
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Under Xvfb the first X error would otherwise end the process.
+    XInitThreads();
+    XSetErrorHandler(ignoreXErrors);
+
+    testing::InitGoogleTest(&argc, argv);
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const int result = RUN_ALL_TESTS();
+    juce::DeletedAtShutdown::deleteAll();
+    return result;
+}

@@ -1,0 +1,30 @@
+find_package(GTest REQUIRED)
+find_package(X11 REQUIRED)
+include(GoogleTest)
+
+# One copy of JUCE for every test program, with VST3 hosting for the host tests.
+vesk_add_test_juce(vesk_test_juce)
+
+add_library(vesk_test_main STATIC tests/TestMain.cpp)
+target_link_libraries(vesk_test_main PUBLIC vesk_test_juce GTest::gtest X11::X11 PRIVATE vesk_warnings)
+target_include_directories(vesk_test_main PUBLIC ${PROJECT_SOURCE_DIR})
+
+# vesk_add_test_suite(<name> SOURCES ... LIBRARIES ... [DEFINITIONS ...] [DEPENDS ...])
+function(vesk_add_test_suite name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;DEFINITIONS;DEPENDS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} vesk_test_main GTest::gmock vesk_warnings
+                                          juce::juce_recommended_config_flags)
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+    if(ARG_DEPENDS)
+        add_dependencies(${name} ${ARG_DEPENDS})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 600)
+endfunction()
+
+include(tests/shell/Tests.cmake)
+include(tests/equaliser/Tests.cmake OPTIONAL)
+include(tests/compressor/Tests.cmake OPTIONAL)
+include(tests/analytics/Tests.cmake OPTIONAL)
+include(tests/host/Tests.cmake)
