@@ -1,2 +1,3 @@
 # Usage analytics, part of the shared library.
-target_sources(vesk_shared PRIVATE)
+target_sources(vesk_shared PRIVATE
+    analytics/Directories.cpp)
