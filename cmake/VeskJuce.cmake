@@ -54,7 +54,8 @@ function(vesk_add_test_juce target)
             juce::juce_recommended_config_flags
         PUBLIC
             vesk_juce_headers
-            juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
+            juce::pkgconfig_JUCE_CURL_LINUX_DEPS
+            juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
     target_compile_definitions(${target} PUBLIC
         JUCE_PLUGINHOST_VST3=1
         JUCE_MODAL_LOOPS_PERMITTED=1
