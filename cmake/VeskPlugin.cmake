@@ -14,7 +14,6 @@ function(vesk_add_plugin target)
         PLUGIN_CODE ${ARG_PLUGIN_CODE}
         FORMATS VST3
         VST3_CATEGORIES ${ARG_CATEGORY}
-        VST3_CAN_REPLACE_VST2 FALSE
         IS_SYNTH FALSE
         NEEDS_MIDI_INPUT FALSE
         NEEDS_MIDI_OUTPUT FALSE

@@ -1,0 +1,11 @@
+#!/bin/sh
+# Installs every Debian package the build, the tests and the benchmarks need.
+set -eu
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends \
+    ca-certificates g++ cmake ninja-build pkg-config \
+    juce-modules-source libcurl4-openssl-dev \
+    libgtest-dev libgmock-dev googletest libbenchmark-dev \
+    xvfb xauth

@@ -1,0 +1,12 @@
+#!/bin/sh
+# Builds everything (when needed) and runs the whole test suite under a virtual display.
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/test"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_BUILD_TESTS=ON
+cmake --build "$build"
+
+cd "$build"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 900
