@@ -6,7 +6,7 @@ namespace vesk2
 {
 
 /** N filters of one band type side by side, one per channel, owned by value. */
-template <typename T, int N>
+template<typename T, int N>
 class ArrayFilter
 {
 public:

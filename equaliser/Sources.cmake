@@ -1,5 +1,8 @@
 add_library(vesk_equaliser STATIC
+    equaliser/CFilter.cpp
     equaliser/CreatePluginFilter.cpp
+    equaliser/FilterTables.cpp
+    equaliser/FilterTypes.cpp
     equaliser/ParameterLayout.cpp)
 vesk_configure_library(vesk_equaliser)
 target_link_libraries(vesk_equaliser PUBLIC vesk_shared)
