@@ -1,13 +1,17 @@
 #include "equaliser/CreatePluginFilter.h"
 
+#include "equaliser/MainProcessor.h"
 #include "equaliser/ParameterLayout.h"
 
 namespace vesk2
 {
 
-std::unique_ptr<veskPluginSuite::AudioProcessor> createMainProcessor(veskPluginSuite::PluginFilter&)
+std::unique_ptr<veskPluginSuite::AudioProcessor> createMainProcessor(veskPluginSuite::PluginFilter& filter)
 {
-    return nullptr; // audio passes unchanged until the equaliser's processor exists
+    // The rate and block size set on the filter are those of the prepareToPlay in progress.
+    const int numChannels = juce::jmax(filter.getTotalNumInputChannels(), filter.getTotalNumOutputChannels());
+    return std::make_unique<MainProcessor>(filter.getParameterStates(), filter.getSampleRate(), filter.getBlockSize(),
+                                           numChannels);
 }
 
 std::unique_ptr<veskPluginSuite::PluginFilter> createFilter()

@@ -3,6 +3,10 @@ add_library(vesk_equaliser STATIC
     equaliser/CreatePluginFilter.cpp
     equaliser/FilterTables.cpp
     equaliser/FilterTypes.cpp
+    equaliser/GainRamp.cpp
+    equaliser/Level.cpp
+    equaliser/MainProcessor.cpp
+    equaliser/MeteringEnvelope.cpp
     equaliser/ParameterLayout.cpp)
 vesk_configure_library(vesk_equaliser)
 target_link_libraries(vesk_equaliser PUBLIC vesk_shared)
