@@ -4,7 +4,7 @@ namespace utils
 {
 
 /** An angle in radians. */
-template <typename T>
+template<typename T>
 class Angle
 {
 public:

@@ -3,7 +3,7 @@
 namespace utils
 {
 
-template <typename T, int Low, int High>
+template<typename T, int Low, int High>
 struct IsInRangeInclusive
 {
     // Written so that a NaN fails both comparisons.
@@ -15,7 +15,7 @@ struct IsInRangeInclusive
 
 /** Holds a value that satisfies the predicate; anything else is stored as zero, so producers
     clamp before they construct one. */
-template <typename T, typename Predicate>
+template<typename T, typename Predicate>
 class Bounded
 {
 public:

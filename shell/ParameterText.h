@@ -7,8 +7,7 @@
 namespace veskPluginSuite
 {
 
-std::function<juce::String(float, int)> getFloatToStringFunction(int decimals, const juce::String& suffix,
-                                                                 float scale);
+std::function<juce::String(float, int)> getFloatToStringFunction(int decimals, const juce::String& suffix, float scale);
 std::function<float(const juce::String&)> getStringToScaledFloatFunction(float scale);
 std::function<juce::String(bool, int)> getBoolToStringFunction(const juce::String& textForTrue,
                                                                const juce::String& textForFalse);

@@ -23,8 +23,7 @@ PluginFilter::PluginFilter(juce::AudioProcessorValueTreeState::ParameterLayout&&
       // The undo manager is constructed after the parameter state, which only stores its address.
       parameterStates(*this, &undoManager, juce::Identifier{"Parameters"}, std::move(layout)),
       bypassParameter(juce::ParameterID{"bypass", 0}, "Bypass", false),
-      processorFactory(std::move(processorFactoryToUse)),
-      editorFactory(std::move(editorFactoryToUse))
+      processorFactory(std::move(processorFactoryToUse)), editorFactory(std::move(editorFactoryToUse))
 {
 }
 
@@ -113,8 +112,7 @@ bool PluginFilter::isBusesLayoutSupported(const BusesLayout& layout) const
     const auto output = layout.getMainOutputChannelSet();
     const auto input = layout.getMainInputChannelSet();
 
-    return input == output
-           && (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo());
+    return input == output && (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo());
 }
 
 } // namespace veskPluginSuite

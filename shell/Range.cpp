@@ -27,9 +27,8 @@ double normalToReal(const KeyPoints& points, double position)
         {
             const auto& a = points.getReference(j - 1);
             const auto& b = points.getReference(j);
-            return a.realValue
-                   + (b.realValue - a.realValue) * (position - a.normalisedPosition)
-                         / (b.normalisedPosition - a.normalisedPosition);
+            return a.realValue + (b.realValue - a.realValue) * (position - a.normalisedPosition) /
+                                     (b.normalisedPosition - a.normalisedPosition);
         }
     }
 
@@ -37,9 +36,8 @@ double normalToReal(const KeyPoints& points, double position)
     // reachable by a caller outside the system. Extrapolate along the last segment.
     const auto& a = points.getReference(points.size() - 2);
     const auto& b = points.getReference(points.size() - 1);
-    return a.realValue
-           + (b.realValue - a.realValue) * (position - a.normalisedPosition)
-                 / (b.normalisedPosition - a.normalisedPosition);
+    return a.realValue + (b.realValue - a.realValue) * (position - a.normalisedPosition) /
+                             (b.normalisedPosition - a.normalisedPosition);
 }
 
 double realToNormal(const KeyPoints& points, double value)
@@ -57,9 +55,8 @@ double realToNormal(const KeyPoints& points, double value)
         {
             const auto& a = points.getReference(j - 1);
             const auto& b = points.getReference(j);
-            return a.normalisedPosition
-                   + (b.normalisedPosition - a.normalisedPosition) * (value - a.realValue)
-                         / (b.realValue - a.realValue);
+            return a.normalisedPosition +
+                   (b.normalisedPosition - a.normalisedPosition) * (value - a.realValue) / (b.realValue - a.realValue);
         }
     }
 
@@ -91,16 +88,14 @@ juce::NormalisableRange<float> Range::asNormalisableRange() const
 
 RangeFunction getFromNormalToRealFunction(const Range& range)
 {
-    return [points = range.getKeyPoints()](float, float, float position) {
-        return static_cast<float>(normalToReal(points, static_cast<double>(position)));
-    };
+    return [points = range.getKeyPoints()](float, float, float position)
+    { return static_cast<float>(normalToReal(points, static_cast<double>(position))); };
 }
 
 RangeFunction getFromRealToNormalFunction(const Range& range)
 {
-    return [points = range.getKeyPoints()](float, float, float value) {
-        return static_cast<float>(realToNormal(points, static_cast<double>(value)));
-    };
+    return [points = range.getKeyPoints()](float, float, float value)
+    { return static_cast<float>(realToNormal(points, static_cast<double>(value))); };
 }
 
 } // namespace vendrosil
