@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 using namespace vesk::testing;
 
@@ -201,7 +203,8 @@ TEST_P(BundleTest, AcceptsOnlyMatchingMonoOrStereoLayouts)
     auto instance = loadPlugin(expected.bundle());
     ASSERT_NE(instance, nullptr);
 
-    const auto layout = [](juce::AudioChannelSet in, juce::AudioChannelSet out) {
+    const auto layout = [](juce::AudioChannelSet in, juce::AudioChannelSet out)
+    {
         juce::AudioProcessor::BusesLayout l;
         l.inputBuses.add(in);
         l.outputBuses.add(out);
@@ -238,7 +241,8 @@ TEST_P(BundleTest, BypassedBlocksPassUnchangedInBothPrecisions)
 
         for (int block = 0; block < 8; ++block)
         {
-            const auto fill = [block](auto& buffer) {
+            const auto fill = [block](auto& buffer)
+            {
                 for (int c = 0; c < buffer.getNumChannels(); ++c)
                     for (int i = 0; i < buffer.getNumSamples(); ++i)
                         buffer.setSample(c, i, static_cast<float>(0.5 * std::sin(0.01 * (block * 256 + i) + c)));
@@ -303,6 +307,40 @@ TEST_P(BundleTest, OddButLegalHostCallsDoNotCrash)
     setComponentState(*instance, firstBytes(componentState(*instance), 7));
 
     instance->releaseResources();
+    instance->releaseResources();
+}
+
+TEST_P(BundleTest, AutomationFromAnotherThreadWhileAudioRuns)
+{
+    const auto& expected = GetParam();
+    auto instance = loadPlugin(expected.bundle(), 48000.0, 128);
+    ASSERT_NE(instance, nullptr);
+    instance->prepareToPlay(48000.0, 128);
+
+    const auto parameters = pluginParameters(*instance);
+    std::atomic<bool> done{false};
+    std::thread automation{[&]
+                           {
+                               juce::Random random{42};
+                               while (!done.load())
+                                   for (auto* p : parameters)
+                                       p->setValueNotifyingHost(random.nextFloat());
+                           }};
+
+    juce::AudioBuffer<float> buffer{2, 128};
+    for (int block = 0; block < 400; ++block)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 128; ++i)
+                buffer.setSample(c, i, 0.5f * std::sin(0.05f * static_cast<float>(block * 128 + i)));
+        processBlock(*instance, buffer);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 128; ++i)
+                ASSERT_TRUE(std::isfinite(buffer.getSample(c, i))) << block;
+    }
+
+    done = true;
+    automation.join();
     instance->releaseResources();
 }
 
@@ -394,8 +432,8 @@ TEST(HostEqualiser, TextsTapersAndClampedRestore)
     ASSERT_NE(instance, nullptr);
     const auto parameters = pluginParameters(*instance);
 
-    EXPECT_EQ(parameters[0]->getText(0.5f, 100), "97.0Hz");      // hiPassFreq at half travel
-    EXPECT_EQ(parameters[12]->getText(0.0f, 100), "-18.0dB");    // gain
+    EXPECT_EQ(parameters[0]->getText(0.5f, 100), "97.0Hz");   // hiPassFreq at half travel
+    EXPECT_EQ(parameters[12]->getText(0.0f, 100), "-18.0dB"); // gain
     EXPECT_NEAR(parameters[2]->getValueForText("1,5 dB"), (1.5f + 16.0f) / 32.0f, 1.0e-6f);
 
     // 30000 Hz for the low-pass and -20 dB for a +-16 dB gain come back clamped.
@@ -413,7 +451,7 @@ TEST(HostCompressor, TextsTapersAndAutomationFlags)
     ASSERT_NE(instance, nullptr);
     const auto parameters = pluginParameters(*instance);
 
-    EXPECT_EQ(parameters[2]->getText(0.5f, 100), "4.0:1");  // ratio
+    EXPECT_EQ(parameters[2]->getText(0.5f, 100), "4.0:1"); // ratio
     EXPECT_EQ(parameters[2]->getText(0.9f, 100), "30.0:1");
     EXPECT_EQ(parameters[5]->getText(0.0f, 100), "off");    // autoRelease
     EXPECT_EQ(parameters[7]->getText(1.0f, 100), "Output"); // ioMetering
