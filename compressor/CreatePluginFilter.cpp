@@ -1,13 +1,17 @@
 #include "compressor/CreatePluginFilter.h"
 
+#include "compressor/MainProcessor.h"
 #include "compressor/ParameterLayout.h"
 
 namespace vesk3
 {
 
-std::unique_ptr<veskPluginSuite::AudioProcessor> createMainProcessor(veskPluginSuite::PluginFilter&)
+std::unique_ptr<veskPluginSuite::AudioProcessor> createMainProcessor(veskPluginSuite::PluginFilter& filter)
 {
-    return nullptr; // audio passes unchanged until the compressor's processor exists
+    // The rate and block size are those JUCE set on the filter just before prepareToPlay.
+    return std::make_unique<MainProcessor>(
+        filter.getParameterStates(), filter.getSampleRate(), filter.getBlockSize(),
+        juce::jmax(filter.getTotalNumInputChannels(), filter.getTotalNumOutputChannels()));
 }
 
 std::unique_ptr<veskPluginSuite::PluginFilter> createFilter()

@@ -1,5 +1,7 @@
 add_library(vesk_compressor STATIC
+    compressor/CComp.cpp
     compressor/CreatePluginFilter.cpp
+    compressor/MainProcessor.cpp
     compressor/ParameterLayout.cpp)
 vesk_configure_library(vesk_compressor)
 target_link_libraries(vesk_compressor PUBLIC vesk_shared)
