@@ -84,6 +84,7 @@ class JsonDocument : public JsonElement
 public:
     JsonDocument();
     explicit JsonDocument(const juce::String& text);
+    explicit JsonDocument(const char* text);
     explicit JsonDocument(const juce::CharPointer_UTF8& text);
     explicit JsonDocument(const juce::File& file);
     explicit JsonDocument(const juce::MemoryBlock& block);

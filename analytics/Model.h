@@ -28,7 +28,17 @@ public:
     ValueTreeProperty& operator=(const ValueTreeProperty&) = delete;
 
     T get() const { return juce::VariantConverter<T>::fromVar(tree.getProperty(identifier)); }
-    void set(const T& newValue) { tree.setProperty(identifier, juce::VariantConverter<T>::toVar(newValue), nullptr); }
+    /** A value whose var form is void or undefined removes the property: written to XML it would come
+        back as the text "undefined", which is a different value. */
+    void set(const T& newValue)
+    {
+        const auto converted = juce::VariantConverter<T>::toVar(newValue);
+
+        if (converted.isVoid() || converted.isUndefined())
+            tree.removeProperty(identifier, nullptr);
+        else
+            tree.setProperty(identifier, converted, nullptr);
+    }
 
     juce::var getRaw() const { return tree.getProperty(identifier); }
     const juce::ValueTree& getTree() const noexcept { return tree; }

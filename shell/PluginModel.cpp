@@ -10,7 +10,12 @@ juce::ValueTree buildInitialPluginState()
     return root;
 }
 
-PluginModel::PluginModel() : stateTree(buildInitialPluginState()) {}
+PluginModel::PluginModel()
+    : stateTree(buildInitialPluginState()), analyticsModel(stateTree.getChildWithName("Analytics"))
+{
+}
+
+vendrosil::analytics::Model PluginModel::getAnalytics() const { return analyticsModel; }
 
 juce::ValueTree PluginModel::copyState() const { return stateTree.createCopy(); }
 

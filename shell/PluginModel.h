@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analytics/Model.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace veskPluginSuite
@@ -13,11 +15,14 @@ class PluginModel
 public:
     PluginModel();
 
+    /** A second handle on the consent, sharing the tree but with its own listeners. */
+    vendrosil::analytics::Model getAnalytics() const;
+
     juce::ValueTree copyState() const;
-    juce::ValueTree& getStateTree() noexcept { return stateTree; }
 
 private:
     juce::ValueTree stateTree;
+    vendrosil::analytics::Model analyticsModel;
 };
 
 } // namespace veskPluginSuite

@@ -1,0 +1,101 @@
+#include "analytics/Model.h"
+
+namespace vendrosil::analytics
+{
+
+namespace
+{
+const juce::Identifier userPreferencesType{"UserPreferences"};
+const juce::Identifier consentProperty{"userConsentsToAnalytics"};
+} // namespace
+
+Model::Model(const juce::ValueTree& tree)
+    : root(tree), consent(root.getOrCreateChildWithName(userPreferencesType, nullptr), consentProperty)
+{
+    consent.onChange = [this] { notifyListeners(); };
+}
+
+Model::Model(const Model& other) : Model(other.root) {}
+
+Model::Model(Model&& other) : Model(other.root) {}
+
+Model::~Model() = default;
+
+void Model::addListener(Listener& listener) const { listeners.add(&listener); }
+
+void Model::removeListener(Listener& listener) const { listeners.remove(&listener); }
+
+Model::Consent Model::getConsent() const
+{
+    // Only a stand-alone JUCE application has arguments; inside a host the list is empty.
+    if (juce::JUCEApplicationBase::getCommandLineParameterArray().contains("--bypass-analytics"))
+        return refused;
+
+    return consent.get();
+}
+
+void Model::setConsent(Consent newConsent) { consent.set(newConsent); }
+
+void Model::writeTo(const juce::File& file) const
+{
+    // The consent is best effort: a failed write keeps the previous file.
+    file.replaceWithText(root.toXmlString(), false, false, "\r\n");
+}
+
+void Model::readFrom(const juce::File& file)
+{
+    if (!file.existsAsFile())
+        return;
+
+    const auto before = getConsent();
+    const auto parsed = juce::ValueTree::fromXml(file.loadFileAsString());
+    shallowCopy(parsed, root);
+
+    // The tree has told every copy already; the copy that read the file hears of it once more.
+    if (getConsent() != before)
+        if (auto callback = consent.onChange)
+            callback();
+}
+
+void Model::notifyListeners()
+{
+    listeners.call([this](Listener& listener) { listener.consentChanged(*this); });
+}
+
+void shallowCopy(const juce::ValueTree& source, juce::ValueTree& target)
+{
+    for (const auto& child : source)
+    {
+        auto targetChild = target.getOrCreateChildWithName(child.getType(), nullptr);
+        shallowCopy(child, targetChild);
+    }
+
+    target.copyPropertiesFrom(source, nullptr);
+}
+
+} // namespace vendrosil::analytics
+
+using vendrosil::analytics::Model;
+
+Model::Consent juce::VariantConverter<Model::Consent>::fromVar(const juce::var& value)
+{
+    if (value.isVoid() || value.isUndefined())
+        return Model::unanswered;
+
+    return static_cast<bool>(value) ? Model::given : Model::refused;
+}
+
+juce::var juce::VariantConverter<Model::Consent>::toVar(Model::Consent consent)
+{
+    switch (consent)
+    {
+    case Model::refused:
+        return false;
+    case Model::given:
+        return true;
+    case Model::unanswered:
+        return juce::var::undefined();
+    }
+
+    return {};
+}
