@@ -6,3 +6,16 @@ vesk_add_test_suite(vesk_equaliser_processor_tests
         tests/equaliser/ProcessorMeteringTests.cpp
         tests/equaliser/ProcessorGainRampTests.cpp
     LIBRARIES vesk_equaliser)
+
+vesk_add_test_suite(vesk_filter_tests
+    SOURCES
+        tests/equaliser/FilterEngineTests.cpp
+        tests/equaliser/FilterResponseTests.cpp
+    LIBRARIES vesk_equaliser)
+
+# The checked-in coefficient tables must be exactly what the generator writes.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+    add_test(NAME vesk_filter_tables_regenerate
+             COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/generate_filter_tables.py --check)
+endif()
