@@ -1,6 +1,7 @@
 #include "analytics/CountlyEvent.h"
+#include "analytics/IntegerText.h"
 
-#include <type_traits>
+#include <limits>
 
 namespace vendrosil::analytics
 {
@@ -9,26 +10,6 @@ namespace
 {
 long long currentTimestamp() { return juce::Time::getCurrentTime().toMilliseconds() / 1000; }
 
-/** Reads a leading decimal integer the way juce::String::getIntValue does (wrapping on overflow), but
-    without its signed overflow on the most negative value, since the tags may hold any text. */
-template<typename Integer>
-Integer readInteger(const juce::String& text)
-{
-    using Unsigned = std::make_unsigned_t<Integer>;
-
-    auto p = text.getCharPointer().findEndOfWhitespace();
-    const bool isNegative = *p == '-';
-
-    if (isNegative)
-        ++p;
-
-    Unsigned magnitude = 0;
-
-    for (auto c = p.getAndAdvance(); c >= '0' && c <= '9'; c = p.getAndAdvance())
-        magnitude = static_cast<Unsigned>(magnitude * 10u + static_cast<Unsigned>(c - '0'));
-
-    return static_cast<Integer>(isNegative ? static_cast<Unsigned>(0u - magnitude) : magnitude);
-}
 } // namespace
 
 CountlyEvent::CountlyEvent(const juce::String& eventName) : name(eventName), timestamp(currentTimestamp()) {}
@@ -48,14 +29,14 @@ CountlyEvent::CountlyEvent(const juce::AnalyticsDestination::AnalyticsEvent& eve
             sum = text.getDoubleValue();
 
         if (key == countlyKeys::countKey)
-            count = readInteger<int>(text);
+            count = readIntegerText<int>(text);
 
         if (key.contains(countlyKeys::segmentationPrefix))
             segmentation.add({segmentationIdentifierToKey(key), text});
 
         // Read whole: cutting to 32 bits would turn every time after January 2038 negative.
         if (key == countlyKeys::timestampKey)
-            timestamp = readInteger<long long>(text);
+            timestamp = readIntegerText<long long>(text);
     }
 }
 
@@ -68,7 +49,12 @@ std::optional<double> CountlyEvent::getSum() const { return sum; }
 void CountlyEvent::setCount(int newCount) { count = newCount; }
 int CountlyEvent::getCount() const { return count; }
 void CountlyEvent::setTimestamp(long long seconds) { timestamp = seconds; }
-juce::Time CountlyEvent::getTime() const { return juce::Time(static_cast<juce::int64>(timestamp) * 1000); }
+juce::Time CountlyEvent::getTime() const
+{
+    // Timestamps come from outside as text; keep the conversion to milliseconds from overflowing.
+    constexpr auto limit = std::numeric_limits<juce::int64>::max() / 1000;
+    return juce::Time(static_cast<juce::int64>(juce::jlimit<long long>(-limit, limit, timestamp)) * 1000);
+}
 
 void CountlyEvent::addSegmentation(const juce::String& key, const juce::String& value)
 {

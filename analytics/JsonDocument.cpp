@@ -1,4 +1,7 @@
 #include "analytics/JsonDocument.h"
+#include "analytics/IntegerText.h"
+
+#include <limits>
 
 namespace vendrosil
 {
@@ -6,6 +9,73 @@ namespace vendrosil
 namespace
 {
 void log(const juce::String& line) { juce::Logger::writeToLog(line); }
+
+bool isDigit(juce::juce_wchar c) { return c >= '0' && c <= '9'; }
+
+/** JUCE's JSON reader adds up integers in an int64 without an overflow check, reads past the end of
+    the text after a final '-', and recurses once per nesting level. This walks the text as that
+    reader does and turns such input into an ordinary parse failure before the reader sees it. */
+juce::Result checkReadableByJuce(const juce::String& text)
+{
+    // Far deeper than anything the analytics files hold, far shallower than the stack allows.
+    constexpr int maximumDepth = 512;
+    int depth = 0;
+
+    for (auto p = text.getCharPointer();;)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (c == 0)
+            return juce::Result::ok();
+
+        if (c == '"' || c == '\'')
+        {
+            for (auto s = p.getAndAdvance(); s != c; s = p.getAndAdvance())
+            {
+                if (s == 0 || (s == '\\' && p.getAndAdvance() == 0))
+                    return juce::Result::ok();
+            }
+        }
+        else if (c == '{' || c == '[')
+        {
+            if (++depth > maximumDepth)
+                return juce::Result::fail("JSON nested deeper than " + juce::String(maximumDepth) + " levels");
+        }
+        else if (c == '}' || c == ']')
+        {
+            --depth;
+        }
+        else if (c == '-' || isDigit(c))
+        {
+            // The reader takes whatever follows a '-' as the first digit.
+            juce::int64 number = c - '0';
+
+            if (c == '-')
+            {
+                p = p.findEndOfWhitespace();
+                const auto first = p.getAndAdvance();
+
+                if (first == 0)
+                    return juce::Result::fail("JSON text ends inside a number");
+
+                number = static_cast<juce::int64>(first) - '0';
+            }
+
+            for (; isDigit(*p); ++p)
+                if (__builtin_mul_overflow(number, 10, &number) || __builtin_add_overflow(number, *p - '0', &number))
+                    return juce::Result::fail("JSON number out of range");
+
+            // The reader negates the sum.
+            if (number == std::numeric_limits<juce::int64>::min())
+                return juce::Result::fail("JSON number out of range");
+
+            // Fractions and exponents go through the floating-point reader instead.
+            if (*p == '.' || *p == 'e' || *p == 'E')
+                while (isDigit(*p) || *p == '.' || *p == 'e' || *p == 'E' || *p == '+' || *p == '-')
+                    ++p;
+        }
+    }
+}
 } // namespace
 
 //==============================================================================
@@ -41,12 +111,12 @@ float JsonElement::getFloatAttribute(const juce::String& name, float defaultValu
 
 int JsonElement::getIntAttribute(const juce::String& name, int defaultValue) const
 {
-    return hasNonNullAttribute(name) ? static_cast<int>(value[juce::Identifier(name)]) : defaultValue;
+    return hasNonNullAttribute(name) ? varToInteger<int>(value[juce::Identifier(name)]) : defaultValue;
 }
 
 juce::int64 JsonElement::getInt64Attribute(const juce::String& name, juce::int64 defaultValue) const
 {
-    return hasNonNullAttribute(name) ? static_cast<juce::int64>(value[juce::Identifier(name)]) : defaultValue;
+    return hasNonNullAttribute(name) ? varToInteger<juce::int64>(value[juce::Identifier(name)]) : defaultValue;
 }
 
 bool JsonElement::getBoolAttribute(const juce::String& name, bool defaultValue) const
@@ -321,7 +391,10 @@ JsonDocument::JsonDocument(const JsonElement& element) : JsonElement(element), p
 juce::Result JsonDocument::parse(const juce::String& text)
 {
     juce::var parsed;
-    parseResult = juce::JSON::parse(text, parsed);
+    parseResult = checkReadableByJuce(text);
+
+    if (parseResult.wasOk())
+        parseResult = juce::JSON::parse(text, parsed);
 
     if (parseResult.wasOk())
         value = parsed;

@@ -4,6 +4,8 @@
 #include "analytics/JsonDocument.h"
 #include "tests/analytics/JsonLogCapture.h"
 
+#include <limits>
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 using vendrosil::JsonDocument;
@@ -451,4 +453,50 @@ TEST(JsonDocumentDownload, ValidBodyFillsTheDocument)
     EXPECT_TRUE(document.parsedCorrectly());
     EXPECT_EQ(document.getStringAttribute("result", {}), "Success");
     EXPECT_THAT(log.lines, IsEmpty());
+}
+
+TEST(JsonDocumentParse, InputThatWouldTripJucesReaderFailsCleanly)
+{
+    const auto deep = [](int levels)
+    { return juce::String::repeatedString("[", levels) + juce::String::repeatedString("]", levels); };
+    struct Case
+    {
+        juce::String text;
+        bool parses;
+    };
+    const Case cases[] = {
+        {"[-", false},
+        {"[- \t", false},
+        {"[9223372036854775807]", true},
+        {"[-9223372036854775807]", true},
+        {"[9223372036854775808]", false},
+        {"[-99999999999999999999]", false},
+        {"[12345678901234567890.5]", false},
+        {R"(["12345678901234567890123", '99999999999999999999999', "\"[-"])", true},
+        {"[1.5e-99999999999999999999]", true},
+        {deep(512), true},
+        {deep(513), false},
+    };
+
+    for (const auto& c : cases)
+    {
+        JsonDocument document{R"({"kept": 1})"};
+        EXPECT_EQ(document.parse(c.text).wasOk(), c.parses) << c.text.substring(0, 40);
+        EXPECT_EQ(document.hasAttribute("kept"), !c.parses) << c.text.substring(0, 40);
+    }
+}
+
+TEST(JsonElementGetters, IntegerGettersNeverOverflow)
+{
+    const auto element =
+        parsed(R"({"huge": 1e300, "tiny": -1e300, "minText": "-2147483648", "min64Text": "-9223372036854775808",
+                   "big": 5000000000, "frac": -2.9})");
+
+    EXPECT_EQ(element.getIntAttribute("huge", 0), std::numeric_limits<int>::max());
+    EXPECT_EQ(element.getIntAttribute("tiny", 0), std::numeric_limits<int>::min());
+    EXPECT_EQ(element.getInt64Attribute("huge", 0), std::numeric_limits<juce::int64>::max());
+    EXPECT_EQ(element.getIntAttribute("minText", 0), std::numeric_limits<int>::min());
+    EXPECT_EQ(element.getInt64Attribute("min64Text", 0), std::numeric_limits<juce::int64>::min());
+    EXPECT_EQ(element.getIntAttribute("frac", 0), -2);
+    EXPECT_EQ(element.getInt64Attribute("big", 0), 5000000000LL);
 }
