@@ -12,6 +12,7 @@ vesk_add_test_suite(vesk_filter_tests
     SOURCES
         tests/equaliser/FilterEngineTests.cpp
         tests/equaliser/FilterResponseTests.cpp
+        tests/equaliser/FilterTableTests.cpp
     LIBRARIES vesk_equaliser)
 
 # The checked-in coefficient tables must be exactly what the generator writes.
