@@ -241,7 +241,7 @@ def all_tables():
         q = e // 180
         return parametric_row(PARAMETRIC_FREQS[f], PARAMETRIC_GAINS[g], q, rate)
 
-    specs = [
+    bands = [
         ("CHighpass", order3, lambda e, r: highpass_row(HIGHPASS_FREQS[e], r), 15, 16),
         ("CLowShelf", lowshelf, lambda e, r: lowshelf_row(LOWSHELF_FREQS[e % 6], LOWSHELF_GAINS[e // 6], r), 96, 96),
         ("CParametric", order2, parametric, 720, 720),
@@ -249,7 +249,7 @@ def all_tables():
         ("CLowpass", order3, lambda e, r: lowpass_row(LOWPASS_FREQS[e], r), 16, 16),
     ]
     out = []
-    for type_name, names, row_for, entries, size in specs:
+    for type_name, names, row_for, entries, size in bands:
         tables = []
         for rate in RATES:
             tables += build_type(type_name, names, row_for, entries, size, rate)
