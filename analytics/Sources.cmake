@@ -4,3 +4,12 @@ target_sources(vesk_shared PRIVATE
     analytics/JsonDocument.cpp
     analytics/Model.cpp
     analytics/CountlyEvent.cpp)
+# Countly client.
+target_sources(vesk_shared PRIVATE
+    analytics/AnalyticsSettings.cpp
+    analytics/CountlyUser.cpp
+    analytics/Metrics.cpp
+    analytics/SavedEvents.cpp
+    analytics/CountlyDestination.cpp
+    analytics/CountlyController.cpp)
+target_compile_definitions(vesk_shared PRIVATE ${VESK_ANALYTICS_DEFINITIONS})

@@ -1,3 +1,35 @@
 # Build settings that must not live as literals in the code.
 set(VESK_VENDOR_URL "https://vendrosil.example" CACHE STRING "Vendor web address shown by hosts")
 set(VESK_VENDOR_EMAIL "support@vendrosil.example" CACHE STRING "Vendor support e-mail shown by hosts")
+
+# Usage analytics: the Countly server, application and request checksum, the same for both
+# plug-ins. Tests and CI point the server at the loopback test server, for example
+#   -DVESK_ANALYTICS_SERVER_URL=http://127.0.0.1:47913
+set(VESK_ANALYTICS_SERVER_URL "https://analytics.vendrosil.example" CACHE STRING
+    "Base address of the Countly analytics server (requests go to <address>/i)")
+set(VESK_ANALYTICS_APP_KEY "75e06b0b5265a423c641a07467794ed23903268e" CACHE STRING
+    "Countly application key: 40 lowercase hexadecimal digits")
+set(VESK_ANALYTICS_CHECKSUM_SALT "znwgectzxnqhslhqdfzajkybjemg" CACHE STRING
+    "Countly request checksum salt: 28 lowercase letters, empty for no checksum; never logged")
+mark_as_advanced(VESK_ANALYTICS_CHECKSUM_SALT)
+
+if(NOT VESK_ANALYTICS_SERVER_URL MATCHES "^https?://[^/?#]+(/[^?#]*)?$")
+    message(FATAL_ERROR "VESK_ANALYTICS_SERVER_URL must be an http:// or https:// address without parameters")
+endif()
+if(NOT VESK_ANALYTICS_APP_KEY MATCHES "^[0-9a-f]+$")
+    message(FATAL_ERROR "VESK_ANALYTICS_APP_KEY must be 40 lowercase hexadecimal digits")
+endif()
+string(LENGTH "${VESK_ANALYTICS_APP_KEY}" vesk_app_key_length)
+if(NOT vesk_app_key_length EQUAL 40)
+    message(FATAL_ERROR "VESK_ANALYTICS_APP_KEY must be 40 lowercase hexadecimal digits")
+endif()
+string(LENGTH "${VESK_ANALYTICS_CHECKSUM_SALT}" vesk_salt_length)
+if(NOT (vesk_salt_length EQUAL 0 OR (vesk_salt_length EQUAL 28 AND VESK_ANALYTICS_CHECKSUM_SALT MATCHES "^[a-z]+$")))
+    message(FATAL_ERROR "VESK_ANALYTICS_CHECKSUM_SALT must be 28 lowercase letters (or empty for no checksum)")
+endif()
+
+# Compile definitions of vesk_shared (analytics/Sources.cmake); only analytics/AnalyticsSettings.cpp reads them.
+set(VESK_ANALYTICS_DEFINITIONS
+    VESK_ANALYTICS_SERVER_URL="${VESK_ANALYTICS_SERVER_URL}"
+    VESK_ANALYTICS_APP_KEY="${VESK_ANALYTICS_APP_KEY}"
+    VESK_ANALYTICS_CHECKSUM_SALT="${VESK_ANALYTICS_CHECKSUM_SALT}")

@@ -30,7 +30,8 @@ public:
         error,      ///< HTTP 500 with an error body
         nonSuccess, ///< HTTP 200 with a body that does not report success
         slow,       ///< success after getSlowReplyDelay()
-        noReply     ///< reads the request and holds the connection open without answering
+        noReply,    ///< reads the request and holds the connection open without answering
+        custom      ///< the status and body given to setCustomReply
     };
 
     struct Request
@@ -45,6 +46,8 @@ public:
         bool deviceIdValid = false;
         bool checksumValid = false;
         bool accepted = false;
+        /** Accepted and answered {"result":"Success"} (modes success and slow). */
+        bool delivered = false;
 
         juce::StringArray getParameterNames() const;
         bool hasParameter(const juce::String& name) const;
@@ -68,11 +71,15 @@ public:
 
     void setReply(Reply newReply);
     void setSlowReplyDelay(int milliseconds);
+    /** Selects Reply::custom with this status and body. */
+    void setCustomReply(int status, const juce::String& body);
     int getSlowReplyDelay() const;
 
     std::vector<Request> getRequests() const;
     /** Only the requests that passed every check. */
     std::vector<Request> getAcceptedRequests() const;
+    /** Only the accepted requests that were answered with success. */
+    std::vector<Request> getDeliveredRequests() const;
     int getNumRequests() const;
     /** Waits until at least count requests have been recorded; false on time-out. */
     bool waitForRequests(int count, int timeoutMilliseconds) const;
@@ -96,6 +103,8 @@ private:
     std::atomic<bool> running{false};
     std::atomic<Reply> reply{Reply::success};
     std::atomic<int> slowReplyDelay{3000};
+    int customStatus = 200;  // guarded by lock
+    juce::String customBody; // guarded by lock
 
     mutable std::mutex lock;
     mutable std::condition_variable changed;

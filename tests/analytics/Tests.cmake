@@ -5,3 +5,14 @@ vesk_add_test_suite(vesk_analytics_foundation_tests
         tests/analytics/ModelTests.cpp
         tests/analytics/CountlyEventTests.cpp
     LIBRARIES vesk_shared)
+
+# Countly client: user, metrics, saved events, destination and controller, against the loopback
+# Countly test server that each test starts itself.
+vesk_add_test_suite(vesk_countly_tests
+    SOURCES
+        tests/analytics/CountlyTestServer.cpp
+        tests/analytics/CountlyUserTests.cpp
+        tests/analytics/CountlySavedEventsTests.cpp
+        tests/analytics/CountlyDestinationTests.cpp
+        tests/analytics/CountlyControllerTests.cpp
+    LIBRARIES vesk_shared)
