@@ -13,3 +13,9 @@ target_sources(vesk_shared PRIVATE
     analytics/CountlyDestination.cpp
     analytics/CountlyController.cpp)
 target_compile_definitions(vesk_shared PRIVATE ${VESK_ANALYTICS_DEFINITIONS})
+# Analytics controller, consent file, crash report and instance analytics.
+target_sources(vesk_shared PRIVATE
+    analytics/FileObserver.cpp
+    analytics/CrashLog.cpp
+    analytics/Controller.cpp
+    analytics/AnalyticsController.cpp)

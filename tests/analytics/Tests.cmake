@@ -6,6 +6,17 @@ vesk_add_test_suite(vesk_analytics_foundation_tests
         tests/analytics/CountlyEventTests.cpp
     LIBRARIES vesk_shared)
 
+# Analytics controller, consent file, crash report and instance analytics, against the loopback
+# Countly test server the build points at.
+vesk_add_test_suite(vesk_analytics_controller_tests
+    SOURCES
+        tests/analytics/FileObserverTests.cpp
+        tests/analytics/ControllerTests.cpp
+        tests/analytics/CrashLogTests.cpp
+        tests/analytics/InstanceAnalyticsTests.cpp
+        tests/analytics/CountlyTestServer.cpp
+    LIBRARIES vesk_shared)
+
 # Countly client: user, metrics, saved events, destination and controller, against the loopback
 # Countly test server that each test starts itself.
 vesk_add_test_suite(vesk_countly_tests
