@@ -11,10 +11,11 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloat(const juce::String& id, con
                                                      juce::NormalisableRange<float> range, float defaultValue,
                                                      int decimals, const juce::String& suffix)
 {
-    const auto attributes = juce::AudioParameterFloatAttributes{}
-                                .withStringFromValueFunction(veskPluginSuite::getFloatToStringFunction(decimals, suffix, 1.0f))
-                                .withValueFromStringFunction(veskPluginSuite::getStringToScaledFloatFunction(1.0f))
-                                .withLabel(suffix);
+    const auto attributes =
+        juce::AudioParameterFloatAttributes{}
+            .withStringFromValueFunction(veskPluginSuite::getFloatToStringFunction(decimals, suffix, 1.0f))
+            .withValueFromStringFunction(veskPluginSuite::getStringToScaledFloatFunction(1.0f))
+            .withLabel(suffix);
     return std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{id, 1}, name, range, defaultValue, attributes);
 }
 
@@ -23,10 +24,11 @@ std::unique_ptr<juce::AudioParameterBool> makeBool(const juce::String& id, const
                                                    const juce::StringArray& trueWords,
                                                    const juce::StringArray& falseWords, bool automatable)
 {
-    const auto attributes = juce::AudioParameterBoolAttributes{}
-                                .withStringFromValueFunction(veskPluginSuite::getBoolToStringFunction(textForTrue, textForFalse))
-                                .withValueFromStringFunction(veskPluginSuite::getStringToBoolFunction(trueWords, falseWords))
-                                .withAutomatable(automatable);
+    const auto attributes =
+        juce::AudioParameterBoolAttributes{}
+            .withStringFromValueFunction(veskPluginSuite::getBoolToStringFunction(textForTrue, textForFalse))
+            .withValueFromStringFunction(veskPluginSuite::getStringToBoolFunction(trueWords, falseWords))
+            .withAutomatable(automatable);
     return std::make_unique<juce::AudioParameterBool>(juce::ParameterID{id, 1}, name, defaultValue, attributes);
 }
 } // namespace

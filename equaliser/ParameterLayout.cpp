@@ -26,9 +26,10 @@ std::unique_ptr<juce::AudioParameterFloat> makeParameter(const juce::String& id,
                                                          juce::NormalisableRange<float> range, float defaultValue,
                                                          int decimals, const juce::String& suffix, bool withLabel)
 {
-    auto attributes = juce::AudioParameterFloatAttributes{}
-                          .withStringFromValueFunction(veskPluginSuite::getFloatToStringFunction(decimals, suffix, 1.0f))
-                          .withValueFromStringFunction(veskPluginSuite::getStringToScaledFloatFunction(1.0f));
+    auto attributes =
+        juce::AudioParameterFloatAttributes{}
+            .withStringFromValueFunction(veskPluginSuite::getFloatToStringFunction(decimals, suffix, 1.0f))
+            .withValueFromStringFunction(veskPluginSuite::getStringToScaledFloatFunction(1.0f));
     if (withLabel)
         attributes = attributes.withLabel(suffix);
 
@@ -59,10 +60,14 @@ std::unique_ptr<juce::AudioParameterFloat> createLowShelfFrequencyParameter()
 {
     constexpr float defaultValue = 120.0f;
     return makeParameter("lowShelfFreq", "LowShelfFreq",
-                         keyPointRange(33.0, 270.0, {{0.244565, 66.0}, {0.744565, 130.0}}), defaultValue, 1, "Hz", true);
+                         keyPointRange(33.0, 270.0, {{0.244565, 66.0}, {0.744565, 130.0}}), defaultValue, 1, "Hz",
+                         true);
 }
 
-std::unique_ptr<juce::AudioParameterFloat> createLowShelfGainParameter() { return makeGain("lowShelfGain", "LowShelfGain"); }
+std::unique_ptr<juce::AudioParameterFloat> createLowShelfGainParameter()
+{
+    return makeGain("lowShelfGain", "LowShelfGain");
+}
 
 std::unique_ptr<juce::AudioParameterFloat> createLowMidFrequencyParameter()
 {
@@ -82,7 +87,8 @@ std::unique_ptr<juce::AudioParameterFloat> createHighMidFrequencyParameter()
     constexpr float defaultValue = 5000.0f;
     return makeParameter(
         "hiMidFreq", "HiMidFreq",
-        keyPointRange(600.0, 18000.0, {{0.195652, 1200.0}, {0.402174, 2500.0}, {0.581522, 5000.0}, {0.798913, 10000.0}}),
+        keyPointRange(600.0, 18000.0,
+                      {{0.195652, 1200.0}, {0.402174, 2500.0}, {0.581522, 5000.0}, {0.798913, 10000.0}}),
         defaultValue, 1, "Hz", true);
 }
 
@@ -98,7 +104,10 @@ std::unique_ptr<juce::AudioParameterFloat> createHighShelfFrequencyParameter()
                          "Hz", true);
 }
 
-std::unique_ptr<juce::AudioParameterFloat> createHighShelfGainParameter() { return makeGain("hiShelfGain", "HiShelfGain"); }
+std::unique_ptr<juce::AudioParameterFloat> createHighShelfGainParameter()
+{
+    return makeGain("hiShelfGain", "HiShelfGain");
+}
 
 std::unique_ptr<juce::AudioParameterFloat> createLowPassFrequencyParameter()
 {

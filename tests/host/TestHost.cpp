@@ -102,7 +102,9 @@ juce::String fromChars(const char* text, size_t maxLength)
 
 juce::File moduleBinary(const juce::File& bundle)
 {
-    return bundle.getChildFile("Contents").getChildFile("x86_64-linux").getChildFile(bundle.getFileNameWithoutExtension() + ".so");
+    return bundle.getChildFile("Contents")
+        .getChildFile("x86_64-linux")
+        .getChildFile(bundle.getFileNameWithoutExtension() + ".so");
 }
 } // namespace
 
