@@ -450,3 +450,73 @@ TEST_F(CountlyDestinationTest, ACrashReportGoesOutOnceAheadOfTheNextBatch)
     for (size_t i = 1; i < requests.size(); ++i)
         EXPECT_FALSE(requests[i].hasParameter("crash")) << "a failed crash request is not repeated";
 }
+
+namespace
+{
+/** Sends one raw HTTP POST and returns the server's reply. */
+juce::String postRaw(int port, const juce::String& body, int declaredLength)
+{
+    juce::StreamingSocket socket;
+    if (!socket.connect("127.0.0.1", port, 2000))
+        return {};
+
+    juce::String request;
+    request << "POST /i HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+            << "Content-Length: " << declaredLength << "\r\n\r\n"
+            << body;
+    socket.write(request.toRawUTF8(), (int)request.getNumBytesAsUTF8());
+
+    juce::MemoryOutputStream reply;
+    char buffer[512];
+    for (int count; (count = socket.read(buffer, sizeof(buffer), true)) > 0;)
+        reply.write(buffer, (size_t)count);
+
+    return reply.toString();
+}
+} // namespace
+
+// The server is the judge of the requests above, so it must reject what a real server rejects:
+// among others a body shifted by a stray line end after the headers and cut to the declared length,
+// as JUCE's own socket code on Linux sends it.
+TEST(CountlyTestServerChecks, AcceptsOnlyRequestsThatACountlyServerAccepts)
+{
+    CountlyTestServer server{testAppKey, testSalt};
+    ASSERT_TRUE(server.start());
+
+    const auto signedBody = [](const juce::String& body)
+    { return body + "&checksum256=" + CountlyTestServer::computeChecksum(body, testSalt).toUpperCase(); };
+    const juce::String valid = juce::String("sdk_version=16.02&app_key=") + testAppKey + "&device_id=d-1";
+    const auto good = signedBody(valid);
+
+    struct Case
+    {
+        const char* description;
+        juce::String body;
+        int declaredLength;
+        bool accepted;
+    };
+
+    const std::vector<Case> cases{
+        {"valid, checksum in capitals", good, (int)good.length(), true},
+        {"shifted by a line end", "\r\n" + good.dropLastCharacters(2), (int)good.length(), false},
+        {"wrong app key", signedBody("sdk_version=16.02&app_key=x&device_id=d-1"), -1, false},
+        {"no device id", signedBody(juce::String("sdk_version=16.02&app_key=") + testAppKey), -1, false},
+        {"no checksum", valid, (int)valid.length(), false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        server.clearRequests();
+        const auto length = c.declaredLength >= 0 ? c.declaredLength : (int)c.body.length();
+        const auto reply = postRaw(server.getPort(), c.body, length);
+
+        ASSERT_EQ(server.getNumRequests(), 1);
+        EXPECT_EQ(server.getRequests()[0].accepted, c.accepted);
+        EXPECT_EQ(reply.containsIgnoreCase("success"), c.accepted) << reply;
+    }
+
+    server.clearRequests();
+    postRaw(server.getPort(), "\r\n" + good.dropLastCharacters(2), good.length());
+    EXPECT_EQ(server.getRequests()[0].parameters.front().first, "\r\nsdk_version");
+}
