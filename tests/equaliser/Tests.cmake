@@ -21,3 +21,5 @@ if(Python3_Interpreter_FOUND)
     add_test(NAME vesk_filter_tables_regenerate
              COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/generate_filter_tables.py --check)
 endif()
+
+list(APPEND VESK_HOST_TEST_SOURCES tests/equaliser/HostEqualiserTests.cpp)
