@@ -41,16 +41,30 @@ AnalyticsController::Session::Session(vendrosil::analytics::Controller& controll
 
 AnalyticsController::Session::~Session() { controller.endSession(); }
 
+void AnalyticsController::MessageThreadLock::acquire()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager != nullptr && !messageManager->isThisTheMessageThread() &&
+        !messageManager->currentThreadHasLockedMessageManager())
+        lock.emplace();
+}
+
 AnalyticsController::AnalyticsController(vendrosil::analytics::Model model)
     : instanceId(), controller(model, getCountlyParameters())
 {
     // An instance that lives this long without showing its editor was not a throw-away one.
     static const auto typicalMinimumDurationForNonAutomatedSession = juce::RelativeTime::seconds(30.0);
     startTimer(int(typicalMinimumDurationForNonAutomatedSession.inMilliseconds()));
+
+    messageThreadLock.release();
 }
 
 AnalyticsController::~AnalyticsController()
 {
+    // Held until the last member is gone.
+    messageThreadLock.acquire();
+
     if (startEventSent)
         sendInstanceEndEvent();
 

@@ -5,6 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include <memory>
+#include <optional>
 
 namespace veskPluginSuite
 {
@@ -58,8 +59,24 @@ public:
 private:
     friend struct AnalyticsControllerTestAccess;
 
+    /** Holds the message thread still while this object is built and taken apart off it. A host
+        on Linux creates and deletes instances on its own thread while JUCE's client runs the
+        plug-in's timers on a message thread of its own; elsewhere the two are the same thread and
+        this does nothing. Declared first, so it is released last. */
+    class MessageThreadLock
+    {
+    public:
+        MessageThreadLock() { acquire(); }
+        void acquire();
+        void release() { lock.reset(); }
+
+    private:
+        std::optional<juce::MessageManagerLock> lock;
+    };
+
     void timerCallback() override;
 
+    MessageThreadLock messageThreadLock;
     bool startEventSent = false;
     const juce::Uuid instanceId;
     vendrosil::analytics::Controller controller;

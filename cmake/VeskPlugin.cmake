@@ -34,4 +34,8 @@ function(vesk_add_plugin target)
             juce::juce_cryptography
         PUBLIC
             juce::juce_recommended_config_flags)
+
+    # Our static libraries call into JUCE modules that only the plug-in's shared code compiles
+    # (juce_analytics), and the linker has passed that archive by then: name it once more after them.
+    target_link_libraries(${target}_VST3 PRIVATE ${ARG_LIBRARY} vesk_shared ${target})
 endfunction()

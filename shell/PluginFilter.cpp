@@ -23,7 +23,8 @@ PluginFilter::PluginFilter(juce::AudioProcessorValueTreeState::ParameterLayout&&
       // The undo manager is constructed after the parameter state, which only stores its address.
       parameterStates(*this, &undoManager, juce::Identifier{"Parameters"}, std::move(layout)),
       bypassParameter(juce::ParameterID{"bypass", 0}, "Bypass", false),
-      processorFactory(std::move(processorFactoryToUse)), editorFactory(std::move(editorFactoryToUse))
+      processorFactory(std::move(processorFactoryToUse)), editorFactory(std::move(editorFactoryToUse)),
+      analyticsController(pluginState.getAnalytics())
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analytics/AnalyticsController.h"
 #include "editor/PluginEditor.h"
 #include "shell/AudioProcessor.h"
 #include "shell/PluginModel.h"
@@ -65,6 +66,8 @@ public:
 
     PluginModel& getPluginState() noexcept { return pluginState; }
 
+    AnalyticsController& getAnalyticsController() noexcept { return analyticsController; }
+
 private:
     PluginModel pluginState;
     juce::AudioProcessorValueTreeState parameterStates;
@@ -75,6 +78,8 @@ private:
     std::unique_ptr<veskPluginSuite::AudioProcessor> mainProcessor;
     EditorFactory editorFactory;
     juce::AudioBuffer<double> doubleBuffer;
+    // Last, so it is destroyed first and may still report the end of the instance.
+    AnalyticsController analyticsController;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginFilter)
 };
