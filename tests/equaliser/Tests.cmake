@@ -6,6 +6,7 @@ vesk_add_test_suite(vesk_equaliser_processor_tests
         tests/equaliser/ProcessorMeteringTests.cpp
         tests/equaliser/ProcessorGainRampTests.cpp
         tests/equaliser/ProcessorTests.cpp
+        tests/equaliser/ProcessorResponseTests.cpp
     LIBRARIES vesk_equaliser)
 
 vesk_add_test_suite(vesk_filter_tests
