@@ -1,6 +1,8 @@
 #include "tests/equaliser/ProcessorTestSupport.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -243,6 +245,56 @@ TEST(MainProcessor, MetersTheOutputLevel)
 
     run(*processor, constant(2, 1025, 3.0), 512);
     EXPECT_EQ(processor->getOutputLevel(), 1.0f);
+}
+
+TEST(MainProcessor, ParameterChangesFromAnotherThreadWhileAudioRuns)
+{
+    // Automation sets parameters on its own thread while blocks run and the meter is read
+    // elsewhere; nothing may tear or stall (run under ThreadSanitizer too).
+    Equaliser equaliser;
+    auto processor = equaliser.makeProcessor(48000.0, 2);
+    auto& parameters = equaliser.filter->getParameters();
+
+    std::atomic<bool> running{true};
+    std::atomic<bool> allFinite{true};
+
+    std::thread audio(
+        [&]
+        {
+            const auto input = noise(2, 256, 1);
+            auto block = input;
+            for (int i = 0; running.load(); ++i)
+            {
+                block.makeCopyOf(input, true);
+                if (i % 7 == 0)
+                    processor->processBypassed(block);
+                else
+                    processor->process(block);
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int sample = 0; sample < 256; ++sample)
+                        if (!std::isfinite(block.getSample(channel, sample)))
+                            allFinite = false;
+            }
+        });
+
+    std::thread automation(
+        [&]
+        {
+            juce::Random random(9);
+            for (int change = 0; change < 20000; ++change)
+                parameters[random.nextInt(parameters.size())]->setValueNotifyingHost(random.nextFloat());
+        });
+
+    float meter = 0.0f;
+    for (int read = 0; read < 2000; ++read)
+        meter = juce::jmax(meter, processor->getOutputLevel().get());
+
+    automation.join();
+    running = false;
+    audio.join();
+
+    EXPECT_TRUE(allFinite.load());
+    EXPECT_GE(meter, 0.0f);
 }
 
 TEST(MainProcessor, TheFactoryBuildsOneForTheFiltersRateBlockSizeAndChannels)
