@@ -27,3 +27,8 @@ vesk_add_test_suite(vesk_countly_tests
         tests/analytics/CountlyDestinationTests.cpp
         tests/analytics/CountlyControllerTests.cpp
     LIBRARIES vesk_shared)
+
+# Instance analytics end to end through the built bundles, in the host test program.
+list(APPEND VESK_HOST_TEST_SOURCES tests/analytics/InstanceHostTests.cpp tests/analytics/CountlyTestServer.cpp)
+set_source_files_properties(tests/analytics/InstanceHostTests.cpp PROPERTIES
+    COMPILE_DEFINITIONS "${VESK_ANALYTICS_DEFINITIONS}")
