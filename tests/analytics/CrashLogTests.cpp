@@ -147,6 +147,20 @@ TEST_F(CrashLogTest, AFileThatDoesNotParseStaysAndIsReportedAtEveryStart)
     EXPECT_EQ(countRequestsWith(*server, "crash"), 0);
 }
 
+TEST_F(CrashLogTest, ABlankFileCountsAsNoReportAndIsDeleted)
+{
+    writeConsentFile("1");
+    writeCrashFile("  \r\n");
+
+    Instance instance;
+    Controller controller(instance.model, suiteParameters());
+    EXPECT_FALSE(getCrashLogFile().exists());
+
+    controller.addEvent(CountlyEvent("ordinary"));
+    ASSERT_TRUE(pumpUntil([&] { return countEvents(*server, "ordinary") == 1; }, deliveryTimeout));
+    EXPECT_EQ(countRequestsWith(*server, "crash"), 0);
+}
+
 TEST_F(CrashLogTest, WithoutAFileNothingIsLoggedOrSent)
 {
     writeConsentFile("1");
