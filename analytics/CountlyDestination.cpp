@@ -258,13 +258,20 @@ bool CountlyDestination::sendEvents(const juce::StringPairArray& parameters)
     if (!createWebStream(url))
         return false;
 
-    // Only this thread replaces the stream; the message thread may cancel it meanwhile, which makes
-    // connect or the read give up.
+    // Only this thread replaces or drops the stream; the message thread may cancel it meanwhile,
+    // which makes connect or the read give up.
     if (!webStream->connect(nullptr))
         return false;
 
     juce::MemoryBlock reply;
     webStream->readIntoMemoryBlock(reply, replyBytesToRead);
+
+    {
+        // The request is over: nothing left for a stop to cancel.
+        const juce::ScopedLock guard(webStreamLock);
+        webStream.reset();
+    }
+
     return reply.toString().containsIgnoreCase("success");
 }
 

@@ -11,6 +11,12 @@
 #include <algorithm>
 #include <chrono>
 
+// Every test program that posts to this server links this file. JUCE's curl stream reads its
+// handle without a lock in isError() while cancel() clears it under one, so cancelling a request in
+// flight from another thread, as stopping a destination must, races inside JUCE. The read only
+// decides whether the stream has failed, and the stream checks the handle again under its lock.
+extern "C" const char* __tsan_default_suppressions() { return "race:juce::WebInputStream::Pimpl::isError\n"; }
+
 namespace vendrosil::analytics::test
 {
 
