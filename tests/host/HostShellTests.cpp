@@ -1,5 +1,6 @@
 // What a host sees of both bundles: identity, parameters, buses, processing and state.
 
+#include "tests/ChunkBytes.h"
 #include "tests/host/TestHost.h"
 
 #include <gtest/gtest.h>
@@ -84,20 +85,21 @@ juce::MemoryBlock firstBytes(const juce::MemoryBlock& block, size_t size)
     return {block.getData(), juce::jmin(size, block.getSize())};
 }
 
-double readDouble(const juce::MemoryBlock& block, size_t offset)
+template<typename Sample>
+void expectBlockPassesUnchanged(juce::AudioPluginInstance& instance, int block)
 {
-    juce::int64 bits = juce::ByteOrder::littleEndianInt64(static_cast<const char*>(block.getData()) + offset);
-    double value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
-}
+    juce::AudioBuffer<Sample> buffer{2, 256};
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 256; ++i)
+            buffer.setSample(c, i, static_cast<Sample>(0.5 * std::sin(0.01 * (block * 256 + i) + c)));
 
-void writeDouble(juce::MemoryBlock& block, size_t offset, double value)
-{
-    juce::int64 bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    bits = static_cast<juce::int64>(juce::ByteOrder::swapIfBigEndian(static_cast<juce::uint64>(bits)));
-    block.copyFrom(&bits, static_cast<int>(offset), sizeof(bits));
+    juce::AudioBuffer<Sample> reference;
+    reference.makeCopyOf(buffer);
+    processBlock(instance, buffer);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ(buffer.getSample(c, i), reference.getSample(c, i)) << block << " " << c << " " << i;
 }
 
 void PrintTo(const BundleExpectation& bundle, std::ostream* os) { *os << bundle.product; }
@@ -241,33 +243,10 @@ TEST_P(BundleTest, BypassedBlocksPassUnchangedInBothPrecisions)
 
         for (int block = 0; block < 8; ++block)
         {
-            const auto fill = [block](auto& buffer)
-            {
-                for (int c = 0; c < buffer.getNumChannels(); ++c)
-                    for (int i = 0; i < buffer.getNumSamples(); ++i)
-                        buffer.setSample(c, i, static_cast<float>(0.5 * std::sin(0.01 * (block * 256 + i) + c)));
-            };
-
             if (doublePrecision)
-            {
-                juce::AudioBuffer<double> buffer{2, 256}, reference{2, 256};
-                fill(buffer);
-                reference.makeCopyOf(buffer);
-                processBlock(*instance, buffer);
-                for (int c = 0; c < 2; ++c)
-                    for (int i = 0; i < 256; ++i)
-                        ASSERT_EQ(buffer.getSample(c, i), reference.getSample(c, i)) << block << " " << c << " " << i;
-            }
+                expectBlockPassesUnchanged<double>(*instance, block);
             else
-            {
-                juce::AudioBuffer<float> buffer{2, 256}, reference{2, 256};
-                fill(buffer);
-                reference.makeCopyOf(buffer);
-                processBlock(*instance, buffer);
-                for (int c = 0; c < 2; ++c)
-                    for (int i = 0; i < 256; ++i)
-                        ASSERT_EQ(buffer.getSample(c, i), reference.getSample(c, i)) << block << " " << c << " " << i;
-            }
+                expectBlockPassesUnchanged<float>(*instance, block);
         }
         instance->releaseResources();
     }

@@ -1,6 +1,7 @@
 #include "equaliser/ParameterLayout.h"
 #include "shell/PluginFilter.h"
 #include "shell/StateChunk.h"
+#include "tests/ChunkBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +15,6 @@ std::unique_ptr<PluginFilter> makeEqualiserFilter()
 {
     return std::make_unique<PluginFilter>(
         vesk2::buildParameterLayout(), [](PluginFilter&) { return nullptr; }, [](PluginFilter&) { return nullptr; });
-}
-
-double doubleAt(const juce::MemoryBlock& block, size_t offset)
-{
-    juce::int64 bits = juce::ByteOrder::littleEndianInt64(static_cast<const char*>(block.getData()) + offset);
-    double value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
-}
-
-void putDouble(juce::MemoryBlock& block, size_t offset, double value)
-{
-    juce::int64 bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    bits = static_cast<juce::int64>(juce::ByteOrder::swapIfBigEndian(static_cast<juce::uint64>(bits)));
-    block.copyFrom(&bits, static_cast<int>(offset), sizeof(bits));
 }
 
 juce::MemoryBlock save(PluginFilter& filter)
@@ -58,7 +43,7 @@ TEST(StateChunk, NewEqualiserWritesHeaderAndDefaults)
 
     const double defaults[]{20, 120, 0, 600, 0, 2.333, 5000, 0, 2.333, 10000, 0, 22000, 0};
     for (size_t i = 0; i < 13; ++i)
-        EXPECT_NEAR(doubleAt(chunk, 20 + 8 * i), defaults[i], 1.0e-6) << i;
+        EXPECT_NEAR(readDouble(chunk, 20 + 8 * i), defaults[i], 1.0e-6) << i;
 }
 
 TEST(StateChunk, BypassIsTruncatedToAnInteger)
@@ -82,9 +67,9 @@ TEST(StateChunk, RestoreSetsBypassThenClampedRoundedValues)
     chunk[12] = 7;
     chunk[0] = 0x55;
     chunk[19] = 0x7f;
-    putDouble(chunk, 20 + 8 * 11, 30000.0);      // lowPassFreq beyond its range
-    putDouble(chunk, 20 + 8 * 2, -20.0);         // lowShelfGain below its range
-    putDouble(chunk, 20 + 8 * 12, 3.0000000001); // not exactly a float
+    writeDouble(chunk, 20 + 8 * 11, 30000.0);      // lowPassFreq beyond its range
+    writeDouble(chunk, 20 + 8 * 2, -20.0);         // lowShelfGain below its range
+    writeDouble(chunk, 20 + 8 * 12, 3.0000000001); // not exactly a float
 
     ParameterCounter counter;
     for (auto* p : filter->getParameters())
@@ -109,7 +94,7 @@ TEST(StateChunk, RestoreSetsBypassThenClampedRoundedValues)
 
     // Written back, the chunk carries the restored values.
     const auto again = save(*filter);
-    EXPECT_EQ(doubleAt(again, 20 + 8 * 11), 22000.0);
+    EXPECT_EQ(readDouble(again, 20 + 8 * 11), 22000.0);
     EXPECT_EQ(juce::ByteOrder::littleEndianInt(static_cast<const char*>(again.getData()) + 12), 1);
 }
 
@@ -122,7 +107,7 @@ TEST(StateChunk, WrongSizesAndNullChangeNothing)
     {
         juce::MemoryBlock chunk{static_cast<size_t>(size), true};
         for (int offset = 20; offset + 8 <= size; offset += 8)
-            putDouble(chunk, static_cast<size_t>(offset), 1.0);
+            writeDouble(chunk, static_cast<size_t>(offset), 1.0);
         if (size > 12)
             chunk[12] = 1;
         filter->setStateInformation(chunk.getData(), size);
