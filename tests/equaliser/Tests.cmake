@@ -7,7 +7,13 @@ vesk_add_test_suite(vesk_equaliser_processor_tests
         tests/equaliser/ProcessorGainRampTests.cpp
         tests/equaliser/ProcessorTests.cpp
         tests/equaliser/ProcessorResponseTests.cpp
+        tests/equaliser/ProcessorAllocationTests.cpp
     LIBRARIES vesk_equaliser)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    # Lets the allocation test count JUCE's own malloc calls on the processing thread.
+    target_link_options(vesk_equaliser_processor_tests PRIVATE
+        -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc)
+endif()
 
 vesk_add_test_suite(vesk_filter_tests
     SOURCES
