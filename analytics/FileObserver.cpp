@@ -30,9 +30,7 @@ FileObserver::Stamp FileObserver::readStamp(const juce::File& fileToRead)
     // system stamps writes from a coarser clock than Time::getCurrentTime, so comparing a write's
     // time with the time of the previous poll can miss a write made just after that poll for
     // good. Comparing the file with itself cannot.
-    struct stat info
-    {
-    };
+    struct stat info = {};
 
     if (!fileToRead.existsAsFile() || ::stat(fileToRead.getFullPathName().toRawUTF8(), &info) != 0)
         return {};

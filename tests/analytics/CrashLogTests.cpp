@@ -140,8 +140,10 @@ TEST_F(CrashLogTest, AFileThatDoesNotParseStaysAndIsReportedAtEveryStart)
         EXPECT_FALSE(contains(log.lines, "Last run crashed, uploading crash log: "));
         EXPECT_TRUE(getCrashLogFile().existsAsFile());
 
-        controller.addEvent(CountlyEvent("ordinary"));
-        ASSERT_TRUE(pumpUntil([&] { return countEvents(*server, "ordinary") == start + 1; }, deliveryTimeout));
+        // A name per start: a batch whose reply was cut off by the stop may legitimately come again.
+        const juce::String name = "ordinary-" + juce::String(start);
+        controller.addEvent(CountlyEvent(name));
+        ASSERT_TRUE(pumpUntil([&] { return countEvents(*server, name) >= 1; }, deliveryTimeout));
     }
 
     EXPECT_EQ(countRequestsWith(*server, "crash"), 0);

@@ -150,7 +150,7 @@ TEST_F(InstanceAnalyticsTest, ASessionWithoutConsentSendsTheStartToNoOne)
     Instance survivor;
     Instance instance;
 
-    const auto session = instance.analytics->createSession();
+    auto session = instance.analytics->createSession();
     pump(1500);
     EXPECT_EQ(server->getNumRequests(), 0);
 
@@ -158,6 +158,8 @@ TEST_F(InstanceAnalyticsTest, ASessionWithoutConsentSendsTheStartToNoOne)
     instance.model.setConsent(Model::given);
     ASSERT_TRUE(pumpUntil([&] { return countRequestsWith(*server, "begin_session") >= 1; }, deliveryTimeout));
 
+    // The editor goes before the instance.
+    session.reset();
     instance.analytics.reset();
     ASSERT_TRUE(pumpUntil([&] { return countEvents(*server, "instance-end") == 1; }, deliveryTimeout));
     EXPECT_EQ(countEvents(*server, "instance-start"), 0);

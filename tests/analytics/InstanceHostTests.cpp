@@ -132,16 +132,25 @@ TEST_F(InstanceAnalyticsThroughTheBundle, AnInstanceThatLivesPastThirtySecondsRe
     instance.reset();
     auto next = loadPlugin(compressorBundle());
     ASSERT_NE(next, nullptr);
-    ASSERT_TRUE(waitFor([&] { return instanceEvents(*server).size() == 2; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return instanceEvents(*server).size() >= 2; }, 10000));
     next.reset();
     waitFor([] { return false; }, 1500);
 
-    const auto events = instanceEvents(*server);
-    ASSERT_EQ(events.size(), 2u) << "throw-away and short-lived instances send nothing";
-    EXPECT_EQ(events[1].key, "instance-end");
-    EXPECT_EQ(events[1].segment("id"), start.segment("id"));
-    EXPECT_EQ(events[1].segment("plugin-format"), "VST3");
-    EXPECT_EQ(events[1].segment("name"), "Vendrosil Vesk 2 EQ");
+    // An end whose reply was cut off by a stop may come twice; nothing else may come at all.
+    int starts = 0, ends = 0;
+
+    for (const auto& event : instanceEvents(*server))
+    {
+        starts += event.key == "instance-start" ? 1 : 0;
+        ends += event.key == "instance-end" ? 1 : 0;
+        EXPECT_EQ(event.segment("id"), start.segment("id")) << "throw-away and short-lived instances send nothing";
+        EXPECT_EQ(event.segment("plugin-format"), "VST3");
+        EXPECT_EQ(event.segment("name"), "Vendrosil Vesk 2 EQ");
+    }
+
+    EXPECT_EQ(starts, 1);
+    EXPECT_GE(ends, 1);
+    EXPECT_EQ(instanceEvents(*server).back().key, "instance-end");
 }
 
 } // namespace
