@@ -6,3 +6,10 @@ add_executable(vesk_filter_benchmark tools/benchmarks/FilterBenchmark.cpp)
 target_link_libraries(vesk_filter_benchmark
     PRIVATE vesk_equaliser vesk_test_juce benchmark::benchmark vesk_warnings juce::juce_recommended_config_flags
             FLAC vorbisenc vorbisfile vorbis ogg)
+
+# The whole equaliser processor per stereo block against nine JUCE biquads per channel and a
+# smoothed gain, in the same run.
+add_executable(vesk_processor_benchmark tools/benchmarks/ProcessorBenchmark.cpp)
+target_link_libraries(vesk_processor_benchmark
+    PRIVATE vesk_equaliser vesk_test_juce benchmark::benchmark vesk_warnings juce::juce_recommended_config_flags
+            FLAC vorbisenc vorbisfile vorbis ogg)
