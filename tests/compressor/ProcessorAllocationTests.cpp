@@ -1,0 +1,135 @@
+// The compressor's processing must never allocate: every allocation made on this thread while a
+// block is processed is counted, JUCE's own malloc calls included.
+
+#include "compressor/MainProcessor.h"
+#include "compressor/ParameterLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+thread_local bool countingAllocations = false;
+thread_local int allocationCount = 0;
+
+void* allocate(std::size_t size)
+{
+    if (countingAllocations)
+        ++allocationCount;
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc{};
+}
+} // namespace
+
+#if defined(__linux__)
+// The program is linked with malloc, calloc and realloc wrapped so that those count too.
+extern "C"
+{
+    void* __real_malloc(std::size_t);
+    void* __real_calloc(std::size_t, std::size_t);
+    void* __real_realloc(void*, std::size_t);
+
+    void* __wrap_malloc(std::size_t size)
+    {
+        if (countingAllocations)
+            ++allocationCount;
+        return __real_malloc(size);
+    }
+
+    void* __wrap_calloc(std::size_t count, std::size_t size)
+    {
+        if (countingAllocations)
+            ++allocationCount;
+        return __real_calloc(count, size);
+    }
+
+    void* __wrap_realloc(void* memory, std::size_t size)
+    {
+        if (countingAllocations)
+            ++allocationCount;
+        return __real_realloc(memory, size);
+    }
+}
+#endif
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace
+{
+/** The smallest juce::AudioProcessor that can own the compressor's parameter state. */
+class ParameterHost : public juce::AudioProcessor
+{
+public:
+    ParameterHost() : state(*this, nullptr, "Parameters", vesk3::buildParameterLayout()) {}
+
+    const juce::String getName() const override { return "host"; }
+    void prepareToPlay(double, int) override {}
+    void releaseResources() override {}
+    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return {}; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock&) override {}
+    void setStateInformation(const void*, int) override {}
+
+    void set(const juce::String& id, float value)
+    {
+        auto* parameter = state.getParameter(id);
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+    }
+
+    juce::AudioProcessorValueTreeState state;
+};
+} // namespace
+
+TEST(CompressorProcessor, ProcessingAllocatesNothing)
+{
+    ParameterHost host;
+    vesk3::MainProcessor processor{host.state, 48000.0, 256, 2};
+
+    // Stereo and mono blocks, shorter and longer than the 256 samples prepared, a block flagged
+    // clear, and bypassed blocks; settings move between blocks.
+    juce::AudioBuffer<double> stereo{2, 1000}, mono{1, 100};
+    juce::Random random{11};
+
+    for (int i = 0; i < 200; ++i)
+    {
+        if (i % 10 == 0)
+        {
+            host.set("ratio", i % 20 == 0 ? 10.0f : 2.0f);
+            host.set("inputGain", i % 20 == 0 ? 12.0f : -6.0f);
+            host.set("autoRelease", i % 30 == 0 ? 0.0f : 1.0f);
+        }
+
+        auto& block = i % 4 == 1 ? mono : stereo;
+        for (int c = 0; c < block.getNumChannels(); ++c)
+            for (int s = 0; s < block.getNumSamples(); ++s)
+                block.setSample(c, s, random.nextDouble() * 2.0 - 1.0);
+        if (i % 7 == 0)
+            block.clear();
+
+        allocationCount = 0;
+        countingAllocations = true;
+        if (i % 5 == 0)
+            processor.processBypassed(block);
+        else
+            processor.process(block);
+        countingAllocations = false;
+        ASSERT_EQ(allocationCount, 0) << "block " << i;
+    }
+}
