@@ -5,7 +5,9 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/test"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_BUILD_TESTS=ON
+# The test build's bundles report to the loopback Countly server that the tests start themselves.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_BUILD_TESTS=ON \
+    -DVESK_ANALYTICS_SERVER_URL=http://127.0.0.1:47913
 cmake --build "$build"
 
 cd "$build"
