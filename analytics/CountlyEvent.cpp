@@ -23,10 +23,10 @@ CountlyEvent::CountlyEvent(const juce::AnalyticsDestination::AnalyticsEvent& eve
         const auto text = parameters[key];
 
         if (key == countlyKeys::durationKey)
-            duration = text.getDoubleValue();
+            duration = readDoubleText(text);
 
         if (key == countlyKeys::sumKey)
-            sum = text.getDoubleValue();
+            sum = readDoubleText(text);
 
         if (key == countlyKeys::countKey)
             count = readIntegerText<int>(text);

@@ -60,4 +60,55 @@ Integer varToInteger(const juce::var& value)
     return static_cast<Integer>(value);
 }
 
+/** juce::String::getDoubleValue, except that an exponent longer than JUCE's int reader can add up
+    (it overflows, which is undefined) is capped at nine nines: the value is infinite or zero either way. */
+inline double readDoubleText(const juce::String& text)
+{
+    juce::String capped;
+    auto p = text.getCharPointer();
+    auto runStart = p;
+
+    while (!p.isEmpty())
+    {
+        const auto c = p.getAndAdvance();
+
+        if (c != 'e' && c != 'E')
+            continue;
+
+        auto digits = p;
+
+        if (*digits == '+' || *digits == '-')
+            ++digits;
+
+        while (*digits == '0')
+            ++digits;
+
+        auto end = digits;
+        int count = 0;
+
+        for (; end.isDigit(); ++end)
+            ++count;
+
+        if (count > 9)
+        {
+            capped += juce::String(runStart, digits) + "999999999";
+            runStart = end;
+        }
+
+        p = end;
+    }
+
+    if (runStart == text.getCharPointer())
+        return text.getDoubleValue();
+
+    capped += juce::String(runStart);
+    return capped.getDoubleValue();
+}
+
+/** juce::var's double conversion, with text read by readDoubleText. */
+inline double varToDouble(const juce::var& value)
+{
+    return value.isString() ? readDoubleText(value.toString()) : static_cast<double>(value);
+}
+
 } // namespace vendrosil

@@ -70,9 +70,21 @@ juce::Result checkReadableByJuce(const juce::String& text)
                 return juce::Result::fail("JSON number out of range");
 
             // Fractions and exponents go through the floating-point reader instead.
+            // Its exponent is added up in an int, again unchecked.
             if (*p == '.' || *p == 'e' || *p == 'E')
-                while (isDigit(*p) || *p == '.' || *p == 'e' || *p == 'E' || *p == '+' || *p == '-')
-                    ++p;
+            {
+                int exponentDigits = 0;
+
+                for (bool inExponent = false;
+                     isDigit(*p) || *p == '.' || *p == 'e' || *p == 'E' || *p == '+' || *p == '-'; ++p)
+                {
+                    if (*p == 'e' || *p == 'E')
+                        inExponent = true;
+                    else if (inExponent && isDigit(*p) && (exponentDigits > 0 || *p != '0'))
+                        if (++exponentDigits > 9)
+                            return juce::Result::fail("JSON number out of range");
+                }
+            }
         }
     }
 }
@@ -101,12 +113,12 @@ juce::String JsonElement::getStringAttribute(const juce::String& name, const juc
 
 double JsonElement::getDoubleAttribute(const juce::String& name, double defaultValue) const
 {
-    return hasNonNullAttribute(name) ? static_cast<double>(value[juce::Identifier(name)]) : defaultValue;
+    return hasNonNullAttribute(name) ? varToDouble(value[juce::Identifier(name)]) : defaultValue;
 }
 
 float JsonElement::getFloatAttribute(const juce::String& name, float defaultValue) const
 {
-    return hasNonNullAttribute(name) ? static_cast<float>(value[juce::Identifier(name)]) : defaultValue;
+    return hasNonNullAttribute(name) ? static_cast<float>(varToDouble(value[juce::Identifier(name)])) : defaultValue;
 }
 
 int JsonElement::getIntAttribute(const juce::String& name, int defaultValue) const

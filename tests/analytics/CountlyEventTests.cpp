@@ -185,7 +185,7 @@ TEST(CountlyEvent, SegmentationPrefixInsideAKeyIsLostOnTheWay)
     EXPECT_EQ(vendrosil::analytics::segmentationIdentifierToKey("_seg_a_seg_b"), "ab");
 }
 
-TEST(CountlyEvent, IntegerTagsNeverOverflow)
+TEST(CountlyEvent, NumericTagsNeverOverflow)
 {
     struct Case
     {
@@ -201,6 +201,13 @@ TEST(CountlyEvent, IntegerTagsNeverOverflow)
         {"  12abc", "", 12, 0},
         {"99999999999", "x", static_cast<int>(99999999999LL & 0xffffffff), 0},
     };
+
+    juce::StringPairArray longExponents;
+    longExponents.set("dur", "1e99999999999");
+    longExponents.set("sum", "-1e-99999999999");
+    const CountlyEvent fromText{AnalyticsEvent{"e", 0, 0, longExponents, {}, {}}};
+    EXPECT_EQ(fromText.getDuration(), std::optional<double>(std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(fromText.getSum(), std::optional<double>(-0.0));
 
     for (const auto& c : cases)
     {

@@ -473,7 +473,9 @@ TEST(JsonDocumentParse, InputThatWouldTripJucesReaderFailsCleanly)
         {"[-99999999999999999999]", false},
         {"[12345678901234567890.5]", false},
         {R"(["12345678901234567890123", '99999999999999999999999', "\"[-"])", true},
-        {"[1.5e-99999999999999999999]", true},
+        {"[1.5e-000999999999]", true},
+        {"[1.5e-99999999999999999999]", false},
+        {"[2E+1000000000]", false},
         {deep(512), true},
         {deep(513), false},
     };
@@ -499,4 +501,13 @@ TEST(JsonElementGetters, IntegerGettersNeverOverflow)
     EXPECT_EQ(element.getInt64Attribute("min64Text", 0), std::numeric_limits<juce::int64>::min());
     EXPECT_EQ(element.getIntAttribute("frac", 0), -2);
     EXPECT_EQ(element.getInt64Attribute("big", 0), 5000000000LL);
+}
+
+TEST(JsonElementGetters, DoubleGettersReadLongExponentsFromText)
+{
+    const auto element = parsed(R"({"up": "2e99999999999", "down": "2E-99999999999", "plain": "2.5e3"})");
+
+    EXPECT_EQ(element.getDoubleAttribute("up", 0.0), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(element.getDoubleAttribute("down", 1.0), 0.0);
+    EXPECT_EQ(element.getFloatAttribute("plain", 0.0f), 2500.0f);
 }
