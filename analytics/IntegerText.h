@@ -9,6 +9,14 @@
 namespace vendrosil
 {
 
+/** JUCE's text readers step over a multi-byte sequence by its lead byte alone, so a broken sequence
+    at the end of a text sends them past its terminating zero. Text read from analytics files is
+    checked with this before it goes to JUCE's JSON reader. */
+inline bool isValidUtf8(const juce::String& text)
+{
+    return juce::CharPointer_UTF8::isValidString(text.toRawUTF8(), static_cast<int>(text.getNumBytesAsUTF8()));
+}
+
 /** Reads a leading decimal integer as juce::String::getIntValue does (whitespace, sign, digits,
     wrapping on overflow), without the signed overflow JUCE's reader has on the most negative value.
     Analytics text comes from files and tags that anything may have written. */

@@ -12,14 +12,17 @@ void log(const juce::String& line) { juce::Logger::writeToLog(line); }
 
 bool isDigit(juce::juce_wchar c) { return c >= '0' && c <= '9'; }
 
-/** JUCE's JSON reader adds up integers in an int64 without an overflow check, reads past the end of
-    the text after a final '-', and recurses once per nesting level. This walks the text as that
-    reader does and turns such input into an ordinary parse failure before the reader sees it. */
+/** JUCE's JSON reader runs past the end of broken UTF-8, adds up integers in an int64 without an overflow check, reads
+   past the end of the text after a final '-', and recurses once per nesting level. This walks the text as that reader
+   does and turns such input into an ordinary parse failure before the reader sees it. */
 juce::Result checkReadableByJuce(const juce::String& text)
 {
     // Far deeper than anything the analytics files hold, far shallower than the stack allows.
     constexpr int maximumDepth = 512;
     int depth = 0;
+
+    if (!isValidUtf8(text))
+        return juce::Result::fail("JSON text is not valid UTF-8");
 
     for (auto p = text.getCharPointer();;)
     {

@@ -476,6 +476,8 @@ TEST(JsonDocumentParse, InputThatWouldTripJucesReaderFailsCleanly)
         {"[1.5e-000999999999]", true},
         {"[1.5e-99999999999999999999]", false},
         {"[2E+1000000000]", false},
+        {juce::String::fromUTF8("[\"\xfd", 3), false},
+        {juce::String::fromUTF8("{\"a\": \"caf\xc3\xa9\"}", 14), true},
         {deep(512), true},
         {deep(513), false},
     };

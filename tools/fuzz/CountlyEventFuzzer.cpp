@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(parsed.toString(true) == text, "event JSON is stable");
     require(parsed.getStringAttribute("key", {}) == event.getName(), "name survives");
     require(parsed.getIntAttribute("count", 0) == event.getCount(), "count survives");
-    require(parsed.getInt64Attribute("timestamp", 0) == event.getTime().toMilliseconds() / 1000, "timestamp survives");
+    require(juce::String(parsed.getInt64Attribute("timestamp", 0)) == event.asTags()["timestamp"],
+            "timestamp survives");
 
     const CountlyEvent again{juce::AnalyticsDestination::AnalyticsEvent{event.getName(), 0, 0, event.asTags(), {}, {}}};
     require(again.getCount() == event.getCount(), "count survives the tags");
