@@ -7,6 +7,18 @@ namespace
 {
 const juce::Identifier userPreferencesType{"UserPreferences"};
 const juce::Identifier consentProperty{"userConsentsToAnalytics"};
+
+/** JUCE's XML reader never returns from a processing instruction inside an element that text
+    follows. The consent file holds none past its declaration, so such a file counts as not XML. */
+bool hasProcessingInstructionInContent(const juce::String& text)
+{
+    auto body = text.trimStart();
+
+    if (body.startsWith("<?"))
+        body = body.fromFirstOccurrenceOf("?>", false, false);
+
+    return body.contains("<?");
+}
 } // namespace
 
 Model::Model(const juce::ValueTree& tree)
@@ -48,7 +60,8 @@ void Model::readFrom(const juce::File& file)
         return;
 
     const auto before = getConsent();
-    const auto parsed = juce::ValueTree::fromXml(file.loadFileAsString());
+    const auto text = file.loadFileAsString();
+    const auto parsed = hasProcessingInstructionInContent(text) ? juce::ValueTree() : juce::ValueTree::fromXml(text);
     shallowCopy(parsed, root);
 
     // The tree has told every copy already; the copy that read the file hears of it once more.

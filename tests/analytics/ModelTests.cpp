@@ -250,8 +250,12 @@ TEST(ConsentFile, MissingOrNonXmlFileChangesNothing)
     const TempDir temp;
     const auto notXml = temp.file("analytics.xml");
     ASSERT_TRUE(notXml.replaceWithText("this is { not xml"));
+    // JUCE's reader would never return from this one.
+    const auto instructionInContent = temp.file("instruction.xml");
+    ASSERT_TRUE(instructionInContent.replaceWithText(
+        "<?xml version=\"1.0\"?><Analytics><UserPreferences userConsentsToAnalytics=\"0\"/><?pi x?>text</Analytics>"));
 
-    for (const auto& file : {temp.file("missing.xml"), notXml})
+    for (const auto& file : {temp.file("missing.xml"), notXml, instructionInContent})
     {
         std::vector<std::string> log;
         RecordingListener listener{log, "l"};
