@@ -3,6 +3,7 @@
 #include "analytics/CountlyEvent.h"
 #include "tools/fuzz/FuzzSupport.h"
 
+#include <cmath>
 #include <vector>
 
 using vendrosil::JsonDocument;
@@ -53,7 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const JsonDocument parsed{text};
     require(parsed.parsedCorrectly(), "event JSON parses");
-    require(parsed.toString(true) == text, "event JSON is stable");
+    // JUCE may write a double's last digit differently the second time, so compare values, not text.
+    require(JsonDocument{parsed.getChildElement("segmentation")}.toString(true) ==
+                JsonDocument{json.getChildElement("segmentation")}.toString(true),
+            "segmentation survives");
+    if (const auto sum = event.getSum(); sum.has_value() && std::isfinite(*sum))
+        require(std::abs(parsed.getDoubleAttribute("sum", 0.0) - *sum) <= std::abs(*sum) * 1.0e-12, "sum survives");
     require(parsed.getStringAttribute("key", {}) == event.getName(), "name survives");
     require(parsed.getIntAttribute("count", 0) == event.getCount(), "count survives");
     require(juce::String(parsed.getInt64Attribute("timestamp", 0)) == event.asTags()["timestamp"],
