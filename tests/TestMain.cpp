@@ -3,6 +3,8 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdlib>
+
 #include "shell/PluginIdentity.h"
 
 // The shared code reports the name of the bundle it is linked into; tests link no bundle.
@@ -11,6 +13,18 @@ juce::String veskPluginSuite::getPluginName() { return "Vesk Test Plugin"; }
 namespace
 {
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// Every plug-in instance keeps analytics files in the user's folder; tests must never touch the
+// real one, so each test program gets a fresh home of its own (JUCE follows $HOME on Linux).
+juce::File useTemporaryHome()
+{
+    char pattern[] = "/tmp/vesk-test-home-XXXXXX";
+    const char* folder = mkdtemp(pattern);
+    if (folder == nullptr)
+        return {};
+    setenv("HOME", folder, 1);
+    return juce::File{folder};
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -19,9 +33,17 @@ int main(int argc, char** argv)
     XInitThreads();
     XSetErrorHandler(ignoreXErrors);
 
+    const auto home = useTemporaryHome();
+
     testing::InitGoogleTest(&argc, argv);
-    const juce::ScopedJuceInitialiser_GUI juce;
-    const int result = RUN_ALL_TESTS();
-    juce::DeletedAtShutdown::deleteAll();
+    int result = 0;
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+        juce::DeletedAtShutdown::deleteAll();
+    }
+
+    if (home != juce::File{})
+        home.deleteRecursively();
     return result;
 }
