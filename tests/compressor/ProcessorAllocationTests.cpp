@@ -4,63 +4,12 @@
 #include "compressor/MainProcessor.h"
 #include "compressor/ParameterLayout.h"
 
+#include "tests/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-thread_local bool countingAllocations = false;
-thread_local int allocationCount = 0;
-
-void* allocate(std::size_t size)
-{
-    if (countingAllocations)
-        ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc{};
-}
-} // namespace
-
-#if defined(__linux__)
-// The program is linked with malloc, calloc and realloc wrapped so that those count too.
-extern "C"
-{
-    void* __real_malloc(std::size_t);
-    void* __real_calloc(std::size_t, std::size_t);
-    void* __real_realloc(void*, std::size_t);
-
-    void* __wrap_malloc(std::size_t size)
-    {
-        if (countingAllocations)
-            ++allocationCount;
-        return __real_malloc(size);
-    }
-
-    void* __wrap_calloc(std::size_t count, std::size_t size)
-    {
-        if (countingAllocations)
-            ++allocationCount;
-        return __real_calloc(count, size);
-    }
-
-    void* __wrap_realloc(void* memory, std::size_t size)
-    {
-        if (countingAllocations)
-            ++allocationCount;
-        return __real_realloc(memory, size);
-    }
-}
-#endif
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+using vesk::testing::allocationCount;
+using vesk::testing::countingAllocations;
 
 namespace
 {

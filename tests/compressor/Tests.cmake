@@ -9,7 +9,7 @@ list(APPEND VESK_HOST_TEST_SOURCES tests/compressor/CompressorHostTests.cpp)
 
 # Its own program: it replaces the global allocation functions to count them.
 vesk_add_test_suite(vesk_compressor_allocation_tests
-    SOURCES tests/compressor/ProcessorAllocationTests.cpp
+    SOURCES tests/compressor/ProcessorAllocationTests.cpp tests/AllocationCounter.cpp
     LIBRARIES vesk_compressor)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     # Lets the allocation test count JUCE's own malloc calls on the processing thread.

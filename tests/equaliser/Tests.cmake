@@ -8,6 +8,7 @@ vesk_add_test_suite(vesk_equaliser_processor_tests
         tests/equaliser/ProcessorTests.cpp
         tests/equaliser/ProcessorResponseTests.cpp
         tests/equaliser/ProcessorAllocationTests.cpp
+        tests/AllocationCounter.cpp
     LIBRARIES vesk_equaliser)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     # Lets the allocation test count JUCE's own malloc calls on the processing thread.
