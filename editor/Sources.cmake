@@ -1,3 +1,5 @@
 # Editor frame and widget kit, part of the shared library.
 target_sources(vesk_shared PRIVATE
-    editor/PluginEditor.cpp)
+    editor/PluginEditor.cpp
+    editor/ExplicitFocusOrder.cpp
+    editor/KeyMapper.cpp)
