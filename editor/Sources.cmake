@@ -2,4 +2,7 @@
 target_sources(vesk_shared PRIVATE
     editor/PluginEditor.cpp
     editor/ExplicitFocusOrder.cpp
-    editor/KeyMapper.cpp)
+    editor/KeyMapper.cpp
+    editor/LookAndFeel.cpp
+    editor/VendrosilLookAndFeel.cpp
+    editor/SuiteStatics.cpp)

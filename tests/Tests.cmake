@@ -2,8 +2,11 @@ find_package(GTest REQUIRED)
 find_package(X11 REQUIRED)
 include(GoogleTest)
 
-# One copy of JUCE for every test program, with VST3 hosting for the host tests.
-vesk_add_test_juce(vesk_test_juce)
+# One copy of JUCE for every test program, with VST3 hosting for the host tests (the artwork
+# generator, which runs on the build machine too, may have made it already).
+if(NOT TARGET vesk_test_juce)
+    vesk_add_test_juce(vesk_test_juce)
+endif()
 
 add_library(vesk_test_main STATIC tests/TestMain.cpp)
 target_link_libraries(vesk_test_main PUBLIC vesk_test_juce GTest::gtest X11::X11 PRIVATE vesk_warnings)

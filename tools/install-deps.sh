@@ -9,3 +9,9 @@ apt-get install -y --no-install-recommends \
     juce-modules-source libcurl4-openssl-dev \
     libgtest-dev libgmock-dev googletest libbenchmark-dev \
     xvfb xauth
+
+# npm fetches the pinned fonts at configure time. Some machines bring their own Node.js, with
+# which Debian's npm package conflicts: install it only where npm is missing.
+if ! command -v npm >/dev/null 2>&1; then
+    apt-get install -y --no-install-recommends npm
+fi

@@ -1,0 +1,174 @@
+// Not a check: draws every picture, icon, the wordmark and a line in each scheme font into
+// contact-sheet.png, and each panel with its knobs at both ends of their travel and in the middle
+// into panel-*.png, in the build folder, for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include "tests/editor/ArtworkTestSupport.h"
+
+#include "editor/LookAndFeel.h"
+
+#include <Vesk2BinaryData.h>
+#include <Vesk3BinaryData.h>
+#include <VeskPluginSuiteBinaryData.h>
+
+namespace
+{
+using namespace artworkTest;
+namespace suite = veskPluginSuite::binaryData;
+
+const juce::File pictureFolder{VESK_PICTURE_DIR};
+
+void writePng(const juce::Image& image, const juce::String& name)
+{
+    pictureFolder.createDirectory();
+    const auto file = pictureFolder.getChildFile(name);
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    ASSERT_TRUE(stream.openedOk());
+    ASSERT_TRUE(juce::PNGImageFormat{}.writeImageToStream(image, stream));
+}
+
+std::unique_ptr<juce::Drawable> svg(const char* data, int size)
+{
+    const auto xml = juce::parseXML(juce::String::createStringFromData(data, size));
+    return xml != nullptr ? juce::Drawable::createFromSVG(*xml) : nullptr;
+}
+
+/** A panel as the editor shows it: background at half size, knobs stretched into their boxes. */
+juce::Image panelWithKnobs(const juce::Image& background, const layout::KnobPlacement* knobs, size_t count,
+                           float proportion, float zoom)
+{
+    const juce::Image strips[] = {decode(suite::sliderspritessmall_png, suite::sliderspritessmall_pngSize),
+                                  decode(suite::sliderspritesmedium_png, suite::sliderspritesmedium_pngSize),
+                                  decode(suite::sliderspriteslarge_png, suite::sliderspriteslarge_pngSize)};
+    juce::Image panel(juce::Image::RGB, juce::roundToInt(layout::panelWidth * zoom),
+                      juce::roundToInt(layout::panelHeight * zoom), true, juce::SoftwareImageType{});
+    juce::Graphics g(panel);
+    g.addTransform(juce::AffineTransform::scale(zoom));
+    g.drawImage(background, juce::Rectangle<float>(0.0f, 0.0f, layout::panelWidth, layout::panelHeight));
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto& knob = knobs[i];
+        const auto& strip = strips[static_cast<int>(knob.size)];
+        const auto frame = strip.getClippedImage(frameOf(strip, 61, frameForProportion(knob, proportion)));
+        g.drawImage(frame, juce::Rectangle<int>(knob.x, knob.y, knob.side(), knob.side()).toFloat(),
+                    juce::RectanglePlacement::stretchToFit);
+    }
+    return panel;
+}
+
+TEST(ContactSheet, DrawsEveryPictureIconAndFont)
+{
+    const auto equaliser = decode(vesk2::binaryData::background2x_png, vesk2::binaryData::background2x_pngSize);
+    const auto compressor = decode(vesk3::binaryData::background2x_png, vesk3::binaryData::background2x_pngSize);
+    ASSERT_TRUE(equaliser.isValid() && compressor.isValid());
+
+    for (const auto& [name, proportion] : {std::pair<const char*, float>{"min", 0.0f}, {"mid", 0.5f}, {"max", 1.0f}})
+    {
+        writePng(panelWithKnobs(equaliser, layout::equaliser::knobs.data(), layout::equaliser::knobs.size(), proportion,
+                                2.0f),
+                 juce::String("panel-equaliser-") + name + ".png");
+        writePng(panelWithKnobs(compressor, layout::compressor::knobs.data(), layout::compressor::knobs.size(),
+                                proportion, 2.0f),
+                 juce::String("panel-compressor-") + name + ".png");
+    }
+
+    constexpr int width = 1800, height = 1500;
+    juce::Image sheet(juce::Image::RGB, width, height, true, juce::SoftwareImageType{});
+    juce::Graphics g(sheet);
+    g.fillAll(juce::Colour(0xff2a2a2c));
+
+    // The two panels at editor size.
+    g.drawImage(equaliser, juce::Rectangle<float>(10.0f, 10.0f, 888.0f, 284.0f));
+    g.drawImage(compressor, juce::Rectangle<float>(902.0f, 10.0f, 888.0f, 284.0f));
+
+    // Knob frames 0, 15, 30, 45 and 60 of each strip, at full size, on the metal.
+    const juce::Image strips[] = {decode(suite::sliderspritessmall_png, suite::sliderspritessmall_pngSize),
+                                  decode(suite::sliderspritesmedium_png, suite::sliderspritesmedium_pngSize),
+                                  decode(suite::sliderspriteslarge_png, suite::sliderspriteslarge_pngSize)};
+    int x = 10;
+    for (const auto& strip : strips)
+        for (const int frame : {0, 15, 30, 45, 60})
+        {
+            const auto area = frameOf(strip, 61, frame);
+            g.drawImage(equaliser.getClippedImage({400, 420, area.getWidth() + 10, area.getHeight() + 10}),
+                        juce::Rectangle<int>(x - 5, 305, area.getWidth() + 10, area.getHeight() + 10).toFloat());
+            g.drawImageAt(strip.getClippedImage(area), x, 310);
+            x += area.getWidth() + 14;
+        }
+
+    // Button and switch, both frames each.
+    const auto button = decode(suite::togglebuttonsprites_png, suite::togglebuttonsprites_pngSize);
+    const auto lever = decode(suite::toggleswitchsprites_png, suite::toggleswitchsprites_pngSize);
+    g.drawImage(equaliser.getClippedImage({400, 420, 320, 150}), juce::Rectangle<float>(1400, 305, 320, 150));
+    g.drawImageAt(button, 1410, 315);
+    g.drawImageAt(lever, 1500, 315);
+    g.drawImageAt(lever.getClippedImage({0, 62, 80, 62}), 1600, 315);
+
+    // Icons, black as stored and recoloured as the editor shows them, at a few sizes.
+    const std::pair<const char*, int> icons[] = {{suite::checkboxchecked_svg, suite::checkboxchecked_svgSize},
+                                                 {suite::checkboxunchecked_svg, suite::checkboxunchecked_svgSize},
+                                                 {suite::cog_svg, suite::cog_svgSize},
+                                                 {suite::cross_svg, suite::cross_svgSize}};
+    g.setColour(juce::Colours::white);
+    g.fillRect(10, 440, 420, 150);
+    x = 20;
+    for (const auto& [data, size] : icons)
+    {
+        auto icon = svg(data, size);
+        ASSERT_NE(icon, nullptr);
+        icon->drawWithin(g, juce::Rectangle<float>(static_cast<float>(x), 450.0f, 64.0f, 64.0f),
+                         juce::RectanglePlacement::centred, 1.0f);
+        icon->replaceColour(juce::Colours::black, juce::Colour(0xffd0d0d0));
+        g.setColour(juce::Colour(0xff303030));
+        g.fillRect(x, 520, 64, 64);
+        icon->drawWithin(g, juce::Rectangle<float>(static_cast<float>(x + 20), 540.0f, 24.0f, 24.0f),
+                         juce::RectanglePlacement::centred, 1.0f);
+        x += 100;
+    }
+
+    // The wordmark: large in black on white, and header-sized in the icon grey on the header.
+    auto logo = svg(suite::vendrosillogo_svg, suite::vendrosillogo_svgSize);
+    ASSERT_NE(logo, nullptr);
+    g.setColour(juce::Colours::white);
+    g.fillRect(450, 440, 1000, 190);
+    logo->drawWithin(g, juce::Rectangle<float>(460.0f, 450.0f, 900.0f, 165.0f), juce::RectanglePlacement::centred,
+                     1.0f);
+    logo->replaceColour(juce::Colours::black, juce::Colour(0xffd0d0d0));
+    g.setColour(juce::Colour(0xff202020));
+    g.fillRect(1470, 440, 320, 60);
+    logo->drawWithin(g, juce::Rectangle<float>(1480.0f, 458.0f, 140.0f, 24.0f), juce::RectanglePlacement::xLeft, 1.0f);
+
+    // One line in each scheme font, as a dialog shows it.
+    const veskPluginSuite::LookAndFeel lookAndFeel;
+    const auto& fonts = lookAndFeel.getFonts();
+    const std::pair<const char*, const juce::Font*> samples[] = {
+        {"0 large 20 pt", &fonts.largeFont},          {"1 body 14 pt", &fonts.bodyFont},
+        {"2 caption 12 pt", &fonts.captionFont},      {"3 plain bold, default height", &fonts.plainBoldFont},
+        {"4 link 12 pt underlined", &fonts.linkFont}, {"5 title 17 pt", &fonts.titleFont},
+    };
+    g.setColour(lookAndFeel.getColours().dialogBackground);
+    g.fillRect(10, 650, 900, 300);
+    int y = 665;
+    for (const auto& [label, font] : samples)
+    {
+        g.setFont(*font);
+        g.setColour(lookAndFeel.getColours().labelText);
+        g.drawText(juce::String(label) +
+                       juce::String::fromUTF8(": Help us improve the Vesk Plug-In Suite \xe2\x88\x92 18 dB"),
+                   juce::Rectangle<int>(24, y, 880, 40), juce::Justification::centredLeft, false);
+        y += 45;
+    }
+
+    // The panels once more, at picture size, with the knobs in the middle of their travel.
+    g.drawImage(panelWithKnobs(equaliser, layout::equaliser::knobs.data(), layout::equaliser::knobs.size(), 0.5f, 1.0f),
+                juce::Rectangle<float>(10.0f, 960.0f, 888.0f, 284.0f));
+    g.drawImage(
+        panelWithKnobs(compressor, layout::compressor::knobs.data(), layout::compressor::knobs.size(), 0.5f, 1.0f),
+        juce::Rectangle<float>(902.0f, 960.0f, 888.0f, 284.0f));
+
+    writePng(sheet, "contact-sheet.png");
+}
+
+} // namespace
