@@ -34,11 +34,11 @@ LookAndFeel::ColourScheme getVeskColourScheme()
 LookAndFeel::FontScheme getVeskFontScheme()
 {
     LookAndFeel::FontScheme scheme;
-    scheme.largeFont = LookAndFeel::regularFont.withPointHeight(20.0f);
-    scheme.bodyFont = LookAndFeel::regularFont.withPointHeight(14.0f);
-    scheme.captionFont = LookAndFeel::regularFont.withPointHeight(12.0f);
-    scheme.plainBoldFont = LookAndFeel::boldFont;
-    scheme.titleFont = LookAndFeel::boldFont.withPointHeight(17.0f);
+    scheme.largeFont = LookAndFeel::regularFont().withPointHeight(20.0f);
+    scheme.bodyFont = LookAndFeel::regularFont().withPointHeight(14.0f);
+    scheme.captionFont = LookAndFeel::regularFont().withPointHeight(12.0f);
+    scheme.plainBoldFont = LookAndFeel::boldFont();
+    scheme.titleFont = LookAndFeel::boldFont().withPointHeight(17.0f);
     // Changing the style flags through juce::Font::withStyle would drop the embedded typeface
     // and make JUCE look the family up among the system's fonts, where it is not; setting only
     // the underline keeps the caption font's typeface.

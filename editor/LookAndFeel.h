@@ -61,9 +61,11 @@ public:
         juce::Font titleFont;     // 5
     };
 
-    /** The two embedded typefaces, built when the module loads. */
-    static const juce::Font regularFont;
-    static const juce::Font boldFont;
+    /** The two embedded typefaces at JUCE's default height, shared by every editor of the module.
+        Built on first use, not at module load: on Linux, making a typeface reads the system's
+        font configuration through JUCE statics that need not exist yet while modules load. */
+    static const juce::Font& regularFont();
+    static const juce::Font& boldFont();
 
     LookAndFeel();
     ~LookAndFeel() override;
@@ -84,7 +86,6 @@ private:
 
 LookAndFeel::ColourScheme getVeskColourScheme();
 
-/** Needs the two typefaces: never call it before the suite's statics are built. */
 LookAndFeel::FontScheme getVeskFontScheme();
 
 } // namespace veskPluginSuite

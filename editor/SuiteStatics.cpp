@@ -1,6 +1,10 @@
 // The suite's shared statics, all in this one translation unit so that their order of
 // construction at module load is fixed: the button padding, the knob strips and their angle
-// range, the palette, then the two typefaces. They are destroyed in reverse order at unload.
+// range, then the palette. They are destroyed in reverse order at unload.
+//
+// This library is linked ahead of JUCE, so these run before JUCE's own statics are constructed:
+// nothing here may reach them. The typefaces do (on Linux JUCE parses the font configuration
+// XML the first time a typeface is made), so they are built on first use, at the end.
 
 #include "editor/Constants.h"
 #include "editor/LookAndFeel.h"
@@ -15,6 +19,7 @@ const juce::BorderSize<float> constants::largeButtonPadding{8.0f, 16.0f, 8.0f, 1
 // ---- Knob statics: Slider::smallSprites, Slider::mediumSprites, Slider::largeSprites (each
 // ---- decoded from its embedded strip, 1 column x 61 rows), then Slider::spritesAngleRangeRadians.
 // ---- They belong here, between the padding and the palette.
+// ---- Decoding a PNG at load time must not reach JUCE statics either.
 
 const juce::Colour colourPalette::neutral01{0xFFFCFCFC};
 const juce::Colour colourPalette::neutral03{0xFFDFDFDF};
@@ -38,9 +43,18 @@ juce::Font embeddedFont(const char* data, int size)
 }
 } // namespace
 
-const juce::Font LookAndFeel::regularFont =
-    embeddedFont(binaryData::PlusJakartaSansRegular_ttf, binaryData::PlusJakartaSansRegular_ttfSize);
-const juce::Font LookAndFeel::boldFont =
-    embeddedFont(binaryData::PlusJakartaSansSemiBold_ttf, binaryData::PlusJakartaSansSemiBold_ttfSize);
+const juce::Font& LookAndFeel::regularFont()
+{
+    static const juce::Font font =
+        embeddedFont(binaryData::PlusJakartaSansRegular_ttf, binaryData::PlusJakartaSansRegular_ttfSize);
+    return font;
+}
+
+const juce::Font& LookAndFeel::boldFont()
+{
+    static const juce::Font font =
+        embeddedFont(binaryData::PlusJakartaSansSemiBold_ttf, binaryData::PlusJakartaSansSemiBold_ttfSize);
+    return font;
+}
 
 } // namespace veskPluginSuite

@@ -291,7 +291,7 @@ TEST(Artwork, KnobScaleMarksSitAtThePointerAngleOfTheirValues)
         {false, &comp::threshold, vesk3::createThresholdParameter, -20.0f, -10.0f},
         {false, &comp::release, vesk3::createReleaseParameter, 0.1f, 1.0f},
         {false, &comp::makeUpGain, vesk3::createMakeUpGainParameter, 30.0f, 40.0f},
-        {false, &comp::blend, vesk3::createBlendParameter, 50.0f, 100.0f},
+        {false, &comp::blend, vesk3::createBlendParameter, 50.0f, 75.0f},
     };
 
     const auto equaliser = decode(vesk2::binaryData::background2x_png, vesk2::binaryData::background2x_pngSize);

@@ -92,8 +92,8 @@ TEST(ContactSheet, DrawsEveryPictureIconAndFont)
         for (const int frame : {0, 15, 30, 45, 60})
         {
             const auto area = frameOf(strip, 61, frame);
-            g.drawImage(equaliser.getClippedImage({400, 420, area.getWidth() + 10, area.getHeight() + 10}),
-                        juce::Rectangle<int>(x - 5, 305, area.getWidth() + 10, area.getHeight() + 10).toFloat());
+            g.setColour(juce::Colour(0xffc4c4c6));
+            g.fillRect(x - 5, 305, area.getWidth() + 10, area.getHeight() + 10);
             g.drawImageAt(strip.getClippedImage(area), x, 310);
             x += area.getWidth() + 14;
         }
@@ -101,7 +101,8 @@ TEST(ContactSheet, DrawsEveryPictureIconAndFont)
     // Button and switch, both frames each.
     const auto button = decode(suite::togglebuttonsprites_png, suite::togglebuttonsprites_pngSize);
     const auto lever = decode(suite::toggleswitchsprites_png, suite::toggleswitchsprites_pngSize);
-    g.drawImage(equaliser.getClippedImage({400, 420, 320, 150}), juce::Rectangle<float>(1400, 305, 320, 150));
+    g.setColour(juce::Colour(0xffc4c4c6));
+    g.fillRect(1400, 305, 320, 150);
     g.drawImageAt(button, 1410, 315);
     g.drawImageAt(lever, 1500, 315);
     g.drawImageAt(lever.getClippedImage({0, 62, 80, 62}), 1600, 315);

@@ -48,28 +48,32 @@ TEST(SuiteLookAndFeel, SetsOnlyTheIconColourOfTheMakersIds)
 
 TEST(SuiteLookAndFeel, TypefacesAreTheEmbeddedFamilies)
 {
-    EXPECT_EQ(LookAndFeel::regularFont.getTypefaceName(), "Plus Jakarta Sans");
-    EXPECT_EQ(LookAndFeel::regularFont.getTypefaceStyle(), "Regular");
-    EXPECT_TRUE(LookAndFeel::boldFont.getTypefaceName().startsWith("Plus Jakarta Sans"));
-    EXPECT_TRUE(LookAndFeel::boldFont.getTypefaceName().endsWith("SemiBold") ||
-                LookAndFeel::boldFont.getTypefaceStyle() == "SemiBold")
-        << LookAndFeel::boldFont.getTypefaceName() << " / " << LookAndFeel::boldFont.getTypefaceStyle();
-    EXPECT_NE(LookAndFeel::regularFont.getTypefacePtr(), LookAndFeel::boldFont.getTypefacePtr());
-    EXPECT_FLOAT_EQ(LookAndFeel::regularFont.getHeight(), juce::Font().getHeight());
+    EXPECT_EQ(LookAndFeel::regularFont().getTypefaceName(), "Plus Jakarta Sans");
+    EXPECT_EQ(LookAndFeel::regularFont().getTypefaceStyle(), "Regular");
+    EXPECT_TRUE(LookAndFeel::boldFont().getTypefaceName().startsWith("Plus Jakarta Sans"));
+    EXPECT_TRUE(LookAndFeel::boldFont().getTypefaceName().endsWith("SemiBold") ||
+                LookAndFeel::boldFont().getTypefaceStyle() == "SemiBold")
+        << LookAndFeel::boldFont().getTypefaceName() << " / " << LookAndFeel::boldFont().getTypefaceStyle();
+    EXPECT_NE(LookAndFeel::regularFont().getTypefacePtr(), LookAndFeel::boldFont().getTypefacePtr());
+    EXPECT_FLOAT_EQ(LookAndFeel::regularFont().getHeight(), juce::Font().getHeight());
 
-    // Glyphs come from the embedded data: the letter's outline is not empty.
-    juce::Path outline;
-    LookAndFeel::regularFont.getTypefacePtr()->getOutlineForGlyph(
-        LookAndFeel::regularFont.getTypefacePtr()->getGlyphForCharacter('a'), outline);
-    EXPECT_FALSE(outline.isEmpty());
+    // Glyphs come from the embedded data: the letters have outlines.
+    for (const auto* font : {&LookAndFeel::regularFont(), &LookAndFeel::boldFont()})
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText(font->withHeight(20.0f), "Vesk", 0.0f, 0.0f);
+        juce::Path outline;
+        glyphs.createPath(outline);
+        EXPECT_GT(outline.getBounds().getWidth(), 20.0f);
+    }
 }
 
 TEST(SuiteLookAndFeel, EveryFontSlotDrawsWithOneOfTheEmbeddedTypefaces)
 {
     const LookAndFeel lookAndFeel;
     const auto& f = lookAndFeel.getFonts();
-    const auto regular = LookAndFeel::regularFont.getTypefacePtr();
-    const auto bold = LookAndFeel::boldFont.getTypefacePtr();
+    const auto regular = LookAndFeel::regularFont().getTypefacePtr();
+    const auto bold = LookAndFeel::boldFont().getTypefacePtr();
 
     struct Slot
     {
@@ -89,7 +93,7 @@ TEST(SuiteLookAndFeel, EveryFontSlotDrawsWithOneOfTheEmbeddedTypefaces)
         if (slots[i].pointHeight > 0.0f)
             EXPECT_NEAR(slots[i].font.getHeightInPoints(), slots[i].pointHeight, 1.0e-3f);
         else
-            EXPECT_FLOAT_EQ(slots[i].font.getHeight(), LookAndFeel::boldFont.getHeight());
+            EXPECT_FLOAT_EQ(slots[i].font.getHeight(), LookAndFeel::boldFont().getHeight());
     }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <Vesk2BinaryData.h>
 #include <Vesk3BinaryData.h>

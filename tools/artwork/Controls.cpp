@@ -192,7 +192,7 @@ juce::Image renderToggleButton(int width, int height)
     return renderFrames(width, height, 2,
                         [](juce::Graphics& g, juce::Rectangle<float> bounds, int index) {
                             drawPushButton(g, bounds.getCentre(),
-                                           std::min(bounds.getWidth(), bounds.getHeight()) * 0.43f, index == 1);
+                                           std::min(bounds.getWidth(), bounds.getHeight()) * 0.4f, index == 1);
                         });
 }
 

@@ -144,13 +144,19 @@ juce::String logoSvg(const Typefaces& typefaces)
     mark.addPath(vee);
     mark.applyTransform(juce::AffineTransform::translation(0.0f, letters.getY()));
 
-    juce::Path logo(mark);
+    // The letters overlap their own contours in places, so they keep the non-zero rule; only the
+    // mark cuts its V out with the even-odd rule.
     const auto gap = capHeight * 0.35f;
-    logo.addPath(word, juce::AffineTransform::translation(mark.getBounds().getRight() + gap - letters.getX(), 0.0f));
-    logo.applyTransform(logo.getTransformToScaleToFit(juce::Rectangle<float>(width, height).reduced(8.0f), true));
+    word.applyTransform(juce::AffineTransform::translation(mark.getBounds().getRight() + gap - letters.getX(), 0.0f));
+    juce::Path both(mark);
+    both.addPath(word);
+    const auto fit = both.getTransformToScaleToFit(juce::Rectangle<float>(width, height).reduced(8.0f), true);
+    mark.applyTransform(fit);
+    word.applyTransform(fit);
 
     return svg("width=\"100%\" height=\"100%\"", "0 0 2537 466",
-               "  <path fill-rule=\"evenodd\" d=\"" + toSvgPathData(logo) + "\"/>\n");
+               "  <path fill-rule=\"evenodd\" d=\"" + toSvgPathData(mark) + "\"/>\n  <path d=\"" + toSvgPathData(word) +
+                   "\"/>\n");
 }
 
 } // namespace artwork
