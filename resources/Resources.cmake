@@ -91,9 +91,10 @@ vesk_add_resource_set(vesk_suite_binary_data veskPluginSuite::binaryData VeskPlu
 vesk_add_resource_set(vesk_equaliser_binary_data vesk2::binaryData Vesk2BinaryData.h ${vesk_equaliser_artwork})
 vesk_add_resource_set(vesk_compressor_binary_data vesk3::binaryData Vesk3BinaryData.h ${vesk_compressor_artwork})
 
-target_link_libraries(vesk_shared PUBLIC vesk_suite_binary_data)
-target_link_libraries(vesk_equaliser PUBLIC vesk_equaliser_binary_data)
-target_link_libraries(vesk_compressor PUBLIC vesk_compressor_binary_data)
+# Whole: a bundle carries every resource of its sets, whether or not its code refers to each.
+target_link_libraries(vesk_shared PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,vesk_suite_binary_data>")
+target_link_libraries(vesk_equaliser PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,vesk_equaliser_binary_data>")
+target_link_libraries(vesk_compressor PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,vesk_compressor_binary_data>")
 
 # The fonts' licence travels with them in each bundle.
 foreach(plugin IN ITEMS Vesk2EQ Vesk3Compressor)

@@ -35,10 +35,25 @@ std::unique_ptr<juce::Drawable> svg(const char* data, int size)
     return xml != nullptr ? juce::Drawable::createFromSVG(*xml) : nullptr;
 }
 
-/** A panel as the editor shows it: background at half size, knobs stretched into their boxes. */
-juce::Image panelWithKnobs(const juce::Image& background, const layout::KnobPlacement* knobs, size_t count,
-                           float proportion, float zoom)
+/** A needle as the meter draws it: from 47 px below the box to the circle through its top middle. */
+void drawNeedle(juce::Graphics& g, const layout::MeterPlacement& meter, float value, juce::Colour colour)
 {
+    const juce::Graphics::ScopedSaveState state(g);
+    g.reduceClipRegion(meter.x, meter.y, meter.width, meter.height);
+    const auto angle = 2.0f * meter.maximumAngle * value - meter.maximumAngle;
+    const juce::Point<float> pivot{meter.pivotX(), meter.pivotY()};
+    const auto r = meter.needleLength();
+    g.setColour(colour);
+    g.drawLine(juce::Line<float>(pivot, {pivot.x + r * std::sin(angle), pivot.y - r * std::cos(angle)}), 1.0f);
+}
+
+/** A panel as the editor shows it: background at half size, knobs stretched into their boxes,
+    switches and needles, everything at one proportion of its travel. */
+juce::Image panelWithControls(bool equaliser, float proportion, float zoom)
+{
+    const auto background = equaliser
+                                ? decode(vesk2::binaryData::background2x_png, vesk2::binaryData::background2x_pngSize)
+                                : decode(vesk3::binaryData::background2x_png, vesk3::binaryData::background2x_pngSize);
     const juce::Image strips[] = {decode(suite::sliderspritessmall_png, suite::sliderspritessmall_pngSize),
                                   decode(suite::sliderspritesmedium_png, suite::sliderspritesmedium_pngSize),
                                   decode(suite::sliderspriteslarge_png, suite::sliderspriteslarge_pngSize)};
@@ -47,13 +62,38 @@ juce::Image panelWithKnobs(const juce::Image& background, const layout::KnobPlac
     juce::Graphics g(panel);
     g.addTransform(juce::AffineTransform::scale(zoom));
     g.drawImage(background, juce::Rectangle<float>(0.0f, 0.0f, layout::panelWidth, layout::panelHeight));
-    for (size_t i = 0; i < count; ++i)
+
+    const auto drawKnob = [&](const layout::KnobPlacement& knob)
     {
-        const auto& knob = knobs[i];
         const auto& strip = strips[static_cast<int>(knob.size)];
         const auto frame = strip.getClippedImage(frameOf(strip, 61, frameForProportion(knob, proportion)));
         g.drawImage(frame, juce::Rectangle<int>(knob.x, knob.y, knob.side(), knob.side()).toFloat(),
                     juce::RectanglePlacement::stretchToFit);
+    };
+    const auto drawSwitch = [&](const layout::SwitchPlacement& place, const char* data, int size)
+    {
+        const auto frames = decode(data, size);
+        const auto frame = frames.getClippedImage(frameOf(frames, 2, proportion < 0.75f ? 0 : 1));
+        g.drawImage(frame, juce::Rectangle<int>(place.x, place.y, place.width, place.height).toFloat(),
+                    juce::RectanglePlacement::stretchToFit);
+    };
+
+    if (equaliser)
+    {
+        for (const auto& knob : layout::equaliser::knobs)
+            drawKnob(knob);
+        drawNeedle(g, layout::equaliser::outputMeter, proportion, juce::Colours::black);
+    }
+    else
+    {
+        namespace comp = layout::compressor;
+        for (const auto& knob : comp::knobs)
+            drawKnob(knob);
+        drawSwitch(comp::autoReleaseButton, suite::togglebuttonsprites_png, suite::togglebuttonsprites_pngSize);
+        drawSwitch(comp::ioMeteringSwitch, suite::toggleswitchsprites_png, suite::toggleswitchsprites_pngSize);
+        drawNeedle(g, comp::levelMeter, proportion, juce::Colours::black);
+        drawNeedle(g, comp::gainReductionMeter, proportion, juce::Colours::black);
+        drawNeedle(g, comp::thresholdMarker, proportion, juce::Colour(0xffbf0b09));
     }
     return panel;
 }
@@ -66,12 +106,8 @@ TEST(ContactSheet, DrawsEveryPictureIconAndFont)
 
     for (const auto& [name, proportion] : {std::pair<const char*, float>{"min", 0.0f}, {"mid", 0.5f}, {"max", 1.0f}})
     {
-        writePng(panelWithKnobs(equaliser, layout::equaliser::knobs.data(), layout::equaliser::knobs.size(), proportion,
-                                2.0f),
-                 juce::String("panel-equaliser-") + name + ".png");
-        writePng(panelWithKnobs(compressor, layout::compressor::knobs.data(), layout::compressor::knobs.size(),
-                                proportion, 2.0f),
-                 juce::String("panel-compressor-") + name + ".png");
+        writePng(panelWithControls(true, proportion, 2.0f), juce::String("panel-equaliser-") + name + ".png");
+        writePng(panelWithControls(false, proportion, 2.0f), juce::String("panel-compressor-") + name + ".png");
     }
 
     constexpr int width = 1800, height = 1500;
@@ -102,10 +138,12 @@ TEST(ContactSheet, DrawsEveryPictureIconAndFont)
     const auto button = decode(suite::togglebuttonsprites_png, suite::togglebuttonsprites_pngSize);
     const auto lever = decode(suite::toggleswitchsprites_png, suite::toggleswitchsprites_pngSize);
     g.setColour(juce::Colour(0xffc4c4c6));
-    g.fillRect(1400, 305, 320, 150);
+    g.fillRect(1400, 305, 390, 265);
     g.drawImageAt(button, 1410, 315);
-    g.drawImageAt(lever, 1500, 315);
-    g.drawImageAt(lever.getClippedImage({0, 62, 80, 62}), 1600, 315);
+    g.drawImageAt(lever, 1480, 315);
+    // Twice as large, to see the detail.
+    g.drawImage(button.getClippedImage({0, 0, 64, 64}), juce::Rectangle<float>(1570.0f, 310.0f, 128.0f, 128.0f));
+    g.drawImage(lever.getClippedImage({0, 62, 80, 62}), juce::Rectangle<float>(1570.0f, 440.0f, 160.0f, 124.0f));
 
     // Icons, black as stored and recoloured as the editor shows them, at a few sizes.
     const std::pair<const char*, int> icons[] = {{suite::checkboxchecked_svg, suite::checkboxchecked_svgSize},
@@ -133,13 +171,13 @@ TEST(ContactSheet, DrawsEveryPictureIconAndFont)
     auto logo = svg(suite::vendrosillogo_svg, suite::vendrosillogo_svgSize);
     ASSERT_NE(logo, nullptr);
     g.setColour(juce::Colours::white);
-    g.fillRect(450, 440, 1000, 190);
-    logo->drawWithin(g, juce::Rectangle<float>(460.0f, 450.0f, 900.0f, 165.0f), juce::RectanglePlacement::centred,
+    g.fillRect(450, 440, 940, 190);
+    logo->drawWithin(g, juce::Rectangle<float>(460.0f, 450.0f, 920.0f, 170.0f), juce::RectanglePlacement::centred,
                      1.0f);
     logo->replaceColour(juce::Colours::black, juce::Colour(0xffd0d0d0));
     g.setColour(juce::Colour(0xff202020));
-    g.fillRect(1470, 440, 320, 60);
-    logo->drawWithin(g, juce::Rectangle<float>(1480.0f, 458.0f, 140.0f, 24.0f), juce::RectanglePlacement::xLeft, 1.0f);
+    g.fillRect(1400, 580, 390, 60);
+    logo->drawWithin(g, juce::Rectangle<float>(1410.0f, 598.0f, 140.0f, 24.0f), juce::RectanglePlacement::xLeft, 1.0f);
 
     // One line in each scheme font, as a dialog shows it.
     const veskPluginSuite::LookAndFeel lookAndFeel;
@@ -163,11 +201,8 @@ TEST(ContactSheet, DrawsEveryPictureIconAndFont)
     }
 
     // The panels once more, at picture size, with the knobs in the middle of their travel.
-    g.drawImage(panelWithKnobs(equaliser, layout::equaliser::knobs.data(), layout::equaliser::knobs.size(), 0.5f, 1.0f),
-                juce::Rectangle<float>(10.0f, 960.0f, 888.0f, 284.0f));
-    g.drawImage(
-        panelWithKnobs(compressor, layout::compressor::knobs.data(), layout::compressor::knobs.size(), 0.5f, 1.0f),
-        juce::Rectangle<float>(902.0f, 960.0f, 888.0f, 284.0f));
+    g.drawImageAt(panelWithControls(true, 0.5f, 1.0f), 10, 960);
+    g.drawImageAt(panelWithControls(false, 0.5f, 1.0f), 902, 960);
 
     writePng(sheet, "contact-sheet.png");
 }

@@ -94,8 +94,12 @@ TEST(ResourceTables, EveryResourceIsFoundByItsNameInListOrderWithItsFileName)
 TEST(ResourceTables, SvgDataReadsAsTextOfItsOwnLength)
 {
     for (const auto& resource : resources)
+    {
         if (juce::String(resource.fileName).endsWith(".svg"))
+        {
             EXPECT_EQ(std::strlen(resource.data), static_cast<size_t>(resource.size)) << resource.name;
+        }
+    }
 }
 
 TEST(ResourceTables, LookupIsByResourceNameNotFileNameAndRefusesNull)

@@ -15,3 +15,13 @@ vesk_add_test_suite(vesk_editor_tests
     DEFINITIONS
         VESK_PICTURE_DIR="${CMAKE_BINARY_DIR}/pictures"
     LIBRARIES vesk_equaliser vesk_compressor)
+
+# The built bundles' binaries: resources carried and tables hidden.
+vesk_add_test_suite(vesk_bundle_resource_tests
+    SOURCES
+        tests/editor/BundleResourceTests.cpp
+    DEFINITIONS
+        VESK2EQ_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:Vesk2EQ_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
+        VESK3COMPRESSOR_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:Vesk3Compressor_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
+    LIBRARIES vesk_suite_binary_data vesk_equaliser_binary_data vesk_compressor_binary_data ${CMAKE_DL_LIBS}
+    DEPENDS Vesk2EQ_VST3 Vesk3Compressor_VST3)

@@ -189,11 +189,10 @@ juce::Image renderKnobStrip(int width, int height, int frames)
 
 juce::Image renderToggleButton(int width, int height)
 {
-    return renderFrames(width, height, 2,
-                        [](juce::Graphics& g, juce::Rectangle<float> bounds, int index) {
-                            drawPushButton(g, bounds.getCentre(),
-                                           std::min(bounds.getWidth(), bounds.getHeight()) * 0.4f, index == 1);
-                        });
+    return renderFrames(
+        width, height, 2,
+        [](juce::Graphics& g, juce::Rectangle<float> bounds, int index)
+        { drawPushButton(g, bounds.getCentre(), std::min(bounds.getWidth(), bounds.getHeight()) * 0.4f, index == 1); });
 }
 
 juce::Image renderToggleSwitch(int width, int height)
@@ -201,7 +200,7 @@ juce::Image renderToggleSwitch(int width, int height)
     return renderFrames(width, height, 2,
                         [](juce::Graphics& g, juce::Rectangle<float> bounds, int index) {
                             drawLeverSwitch(g, bounds.getCentre(),
-                                            std::min(bounds.getWidth() * 0.5f, bounds.getHeight()) * 0.5f, index == 1);
+                                            std::min(bounds.getWidth() * 0.5f, bounds.getHeight()) * 0.6f, index == 1);
                         });
 }
 

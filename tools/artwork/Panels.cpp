@@ -138,11 +138,11 @@ public:
         g.drawText(text, area, juce::Justification::centred, false);
     }
 
-    void title(const juce::String& label, juce::Point<float> centre) { text(label, centre, typefaces.boldAt(9.5f)); }
+    void title(const juce::String& label, juce::Point<float> centre) { text(label, centre, typefaces.boldAt(10.0f)); }
 
     void smallTitle(const juce::String& label, juce::Point<float> centre)
     {
-        text(label, centre, typefaces.boldAt(7.5f));
+        text(label, centre, typefaces.boldAt(8.0f));
     }
 
     struct Mark
@@ -157,7 +157,7 @@ public:
         const juce::Point<float> centre{knob.centreX(), knob.centreY()};
         const auto innerRadius = static_cast<float>(knob.side()) * 0.5f + 2.0f;
         const auto outerRadius = innerRadius + 4.0f;
-        const auto font = typefaces.regularAt(knob.size == layout::KnobSize::small ? 6.5f : 7.5f);
+        const auto font = typefaces.regularAt(knob.size == layout::KnobSize::small ? 7.0f : 8.0f);
         const auto arc = knob.arc();
 
         for (const auto& mark : marks)
@@ -318,7 +318,7 @@ public:
     /** A title with its filter shape to the right of it. */
     void titleWithShape(const juce::String& label, juce::Point<float> centre, Shape kind)
     {
-        const auto font = typefaces.boldAt(9.5f);
+        const auto font = typefaces.boldAt(10.0f);
         const auto textWidth = font.getStringWidthFloat(label);
         const auto total = textWidth + 5.0f + 16.0f;
         const auto left = centre.x - total * 0.5f;
@@ -400,7 +400,7 @@ juce::Image renderEqualiserBackground(const Typefaces& typefaces, const Paramete
     panel.titleWithShape("HIGH MID", {columnCentre(hiMidGain), 14.0f}, Shape::bell);
     panel.titleWithShape("HIGH SHELF", {columnCentre(hiShelfGain), 14.0f}, Shape::highShelf);
     panel.titleWithShape("LOW PASS", {columnCentre(lowPassFreq), 132.0f}, Shape::lowPass);
-    panel.title("OUTPUT", {outputMeter.pivotX(), 22.0f});
+    panel.title("OUTPUT", {outputMeter.pivotX(), static_cast<float>(outputMeter.y) - 27.0f});
     panel.title("GAIN", {columnCentre(gain), 162.0f});
 
     panel.knobScale(hiPassFreq, {{20.0f, "Off"}, {36.0f, "36"}, {105.0f, "105"}, {330.0f, "330"}});
