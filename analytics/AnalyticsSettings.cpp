@@ -1,8 +1,7 @@
 #include "analytics/AnalyticsSettings.h"
 
-#if !defined(VESK_ANALYTICS_SERVER_URL) || !defined(VESK_ANALYTICS_APP_KEY) || !defined(VESK_ANALYTICS_CHECKSUM_SALT)
-#error "The analytics build settings come from cmake/VeskSettings.cmake"
-#endif
+// Generated at configure time (cmake/VeskSettings.cmake), so the values stay off command lines.
+#include "analytics/AnalyticsBuildSettings.h"
 
 namespace vendrosil::analytics::settings
 {

@@ -2,6 +2,7 @@
 
 #include "analytics/CountlyDestination.h"
 #include "analytics/Metrics.h"
+#include "analytics/UserFile.h"
 #include "shell/PluginIdentity.h"
 
 namespace vendrosil::analytics
@@ -179,10 +180,13 @@ const CountlyUser& CountlyController::getUser() const { return *user; }
 
 void CountlyController::sendCrashLogs(const juce::File& file) const
 {
-    if (!file.existsAsFile())
+    // A file refused for its kind or size is left where it is, and there is no report.
+    const auto content = readUserFile(file, userFileLimits::crashLog);
+
+    if (!content.wasRead())
         return;
 
-    const auto text = file.loadFileAsString();
+    const auto text = content.asText();
     const JsonDocument document(text);
 
     if (!document.parsedCorrectly())

@@ -15,6 +15,11 @@ constexpr int maximumBatchSize = 20;
 constexpr int batchPeriodMilliseconds = 1000;
 constexpr int stopTimeoutMilliseconds = 1000;
 constexpr int replyBytesToRead = 128;
+// Well inside the stop's wait, so that a silent server or a slow name lookup ends the request by
+// itself. JUCE hands it to curl as a connect time-out and a low-speed limit, in whole seconds.
+constexpr int connectionTimeoutMilliseconds = 500;
+
+bool isSuccessStatus(int status) { return status >= 200 && status < 300; }
 
 enum EventType
 {
@@ -151,7 +156,7 @@ void CountlyDestination::saveUnloggedEvents(const std::deque<AnalyticsEvent>& qu
     if (queue.empty())
         return;
 
-    const auto result = appendEventQueueToFile(savedEventsFile, queue);
+    const auto result = storeEventQueue(savedEventsFile, queue);
 
     if (result.failed())
     {
@@ -162,19 +167,9 @@ void CountlyDestination::saveUnloggedEvents(const std::deque<AnalyticsEvent>& qu
 
 void CountlyDestination::restoreUnloggedEvents(std::deque<AnalyticsEvent>& queue)
 {
-    queue.clear();
-
-    if (!savedEventsFile.existsAsFile())
-        return;
-
-    // Move the file out of the way before reading it: a bundle that saves meanwhile then starts a
-    // new file instead of adding its events to one that is about to be deleted.
-    const auto taken =
-        savedEventsFile.getSiblingFile(savedEventsFile.getFileName() + "." + juce::Uuid().toString() + ".taken");
-    const auto source = savedEventsFile.moveFileTo(taken) ? taken : savedEventsFile;
-
-    queue = restoreEventQueueFromFile(source);
-    source.deleteFile();
+    // A stop may come while a long file is read: what is not restored by then goes back.
+    SavedEventsTake take(savedEventsFile, [] { return juce::Thread::currentThreadShouldExit(); });
+    queue = take.restore();
 }
 
 void CountlyDestination::addCrashEvent(const JsonElement& crash)
@@ -245,6 +240,7 @@ bool CountlyDestination::createWebStream(const juce::URL& url)
         return false;
 
     webStream = std::make_unique<juce::WebInputStream>(url, true);
+    webStream->withConnectionTimeout(connectionTimeoutMilliseconds);
     return true;
 }
 
@@ -263,6 +259,7 @@ bool CountlyDestination::sendEvents(const juce::StringPairArray& parameters)
     if (!webStream->connect(nullptr))
         return false;
 
+    const auto status = webStream->getStatusCode();
     juce::MemoryBlock reply;
     webStream->readIntoMemoryBlock(reply, replyBytesToRead);
 
@@ -272,7 +269,8 @@ bool CountlyDestination::sendEvents(const juce::StringPairArray& parameters)
         webStream.reset();
     }
 
-    return reply.toString().containsIgnoreCase("success");
+    // An error page may well say "unsuccessful": only a 2xx reply can report a delivery.
+    return isSuccessStatus(status) && reply.toString().containsIgnoreCase("success");
 }
 
 } // namespace vendrosil::analytics

@@ -46,9 +46,10 @@ public:
     bool logBatchedEvents(const juce::Array<AnalyticsEvent>& batch) override;
     /** Cancels a request in flight and refuses every later one. */
     void stopLoggingEvents() override;
-    /** Adds the queue to what "events.json" already holds. */
+    /** Adds the queue to what "events.json" already holds, under the suite's lock. */
     void saveUnloggedEvents(const std::deque<AnalyticsEvent>& queue) override;
-    /** Takes the events of "events.json" and deletes the file. */
+    /** Takes the events of "events.json", and of taken files whose reader died, and deletes them;
+        a stop meanwhile puts back what was not yet restored. */
     void restoreUnloggedEvents(std::deque<AnalyticsEvent>& queue) override;
 
     /** Replaces a waiting crash report; it goes out once, ahead of the next batch.
@@ -59,7 +60,8 @@ public:
     juce::StringPairArray encodeEvents(const juce::Array<AnalyticsEvent>& batch) const;
     /** "sdk_version", "app_key", "device_id", then "user_details" when the user has properties. */
     juce::StringPairArray generateStandardData() const;
-    /** Posts one request; true when the first 128 bytes of the reply hold "success" in any case. */
+    /** Posts one request; true when the reply has a 2xx status and its first 128 bytes hold
+        "success" in any case. Requests give up on a server that does not answer. */
     bool sendEvents(const juce::StringPairArray& parameters);
     bool createWebStream(const juce::URL& url);
     void constructSavedEventsFile(const juce::File& dataDirectory);

@@ -1,18 +1,26 @@
 #include "analytics/CountlyUser.h"
 
+#include "analytics/UserFile.h"
+
 namespace vendrosil::analytics
 {
 
 juce::String getOrCreateUuid(const juce::File& file)
 {
-    juce::Uuid uuid(file.loadFileAsString());
+    const auto content = readUserFile(file, userFileLimits::userId);
+    juce::Uuid uuid(content.asText());
 
     if (uuid.isNull())
     {
         uuid = juce::Uuid();
-        // A failed write only costs a new identifier at the next start.
-        file.create();
-        file.replaceWithText(uuid.toDashedString(), false, false, "\r\n");
+
+        // A file refused for its kind or size is left as it is: the new identifier serves this run,
+        // as when the write fails. A failed write only costs a new identifier at the next start.
+        if (content.outcome != UserFileContent::Outcome::refused)
+        {
+            file.create();
+            file.replaceWithText(uuid.toDashedString(), false, false, "\r\n");
+        }
     }
 
     return uuid.toDashedString();

@@ -1,5 +1,10 @@
 #include "analytics/Model.h"
 
+#include "analytics/UserFile.h"
+
+#include <cstring>
+#include <string>
+
 namespace vendrosil::analytics
 {
 
@@ -18,6 +23,68 @@ bool hasProcessingInstructionInContent(const juce::String& text)
         body = body.fromFirstOccurrenceOf("?>", false, false);
 
     return body.contains("<?");
+}
+
+/** JUCE's XML reader recurses once per level of elements, so a file nested deeply enough
+    overflows the host's stack. The consent file has two levels. */
+constexpr int maximumXmlDepth = 32;
+
+bool isNestedDeeperThan(const juce::String& text, int maximumDepth)
+{
+    // Markup is ASCII, so the UTF-8 bytes serve.
+    const std::string bytes = text.toStdString();
+    const auto size = bytes.size();
+    int depth = 0;
+
+    const auto skipPast = [&bytes](size_t from, const char* end)
+    {
+        const auto found = bytes.find(end, from);
+        return found == std::string::npos ? bytes.size() : found + std::strlen(end);
+    };
+
+    for (auto i = bytes.find('<'); i < size; i = bytes.find('<', i))
+    {
+        if (bytes.compare(i, 4, "<!--") == 0)
+            i = skipPast(i + 4, "-->");
+        else if (bytes.compare(i, 9, "<![CDATA[") == 0)
+            i = skipPast(i + 9, "]]>");
+        else if (bytes.compare(i, 2, "<?") == 0)
+            i = skipPast(i + 2, "?>");
+        else if (bytes.compare(i, 2, "<!") == 0)
+            i = skipPast(i + 2, ">");
+        else if (bytes.compare(i, 2, "</") == 0)
+        {
+            --depth;
+            i = skipPast(i + 2, ">");
+        }
+        else
+        {
+            // An opening tag; attribute values may hold '>' and '/'.
+            char quote = 0, previous = 0;
+            auto end = i + 1;
+
+            for (; end < size; ++end)
+            {
+                const auto c = bytes[end];
+
+                if (quote != 0)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+
+                previous = c;
+            }
+
+            if (previous != '/' && ++depth > maximumDepth)
+                return true;
+
+            i = end + 1;
+        }
+    }
+
+    return false;
 }
 } // namespace
 
@@ -56,12 +123,18 @@ void Model::writeTo(const juce::File& file) const
 
 void Model::readFrom(const juce::File& file)
 {
-    if (!file.existsAsFile())
+    // A file refused for its kind or size (a folder among them) reads as one that cannot be read: as
+    // no XML.
+    const auto content = readUserFile(file, userFileLimits::consent);
+
+    if (content.outcome == UserFileContent::Outcome::missing)
         return;
 
     const auto before = getConsent();
-    const auto text = file.loadFileAsString();
-    const auto parsed = hasProcessingInstructionInContent(text) ? juce::ValueTree() : juce::ValueTree::fromXml(text);
+    const auto text = content.wasRead() ? content.asText() : juce::String();
+    const auto parsed = hasProcessingInstructionInContent(text) || isNestedDeeperThan(text, maximumXmlDepth)
+                            ? juce::ValueTree()
+                            : juce::ValueTree::fromXml(text);
     shallowCopy(parsed, root);
 
     // The tree has told every copy already; the copy that read the file hears of it once more.

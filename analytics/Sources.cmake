@@ -1,6 +1,7 @@
 # Usage analytics, part of the shared library.
 target_sources(vesk_shared PRIVATE
     analytics/Directories.cpp
+    analytics/UserFile.cpp
     analytics/JsonDocument.cpp
     analytics/Model.cpp
     analytics/CountlyEvent.cpp)
@@ -12,7 +13,9 @@ target_sources(vesk_shared PRIVATE
     analytics/SavedEvents.cpp
     analytics/CountlyDestination.cpp
     analytics/CountlyController.cpp)
-target_compile_definitions(vesk_shared PRIVATE ${VESK_ANALYTICS_DEFINITIONS})
+# The generated settings header is visible to this one file only.
+set_source_files_properties(analytics/AnalyticsSettings.cpp PROPERTIES
+    INCLUDE_DIRECTORIES "${VESK_ANALYTICS_GENERATED_DIR}")
 # Analytics controller, consent file, crash report and instance analytics.
 target_sources(vesk_shared PRIVATE
     analytics/FileObserver.cpp

@@ -28,8 +28,10 @@ if(NOT (vesk_salt_length EQUAL 0 OR (vesk_salt_length EQUAL 28 AND VESK_ANALYTIC
     message(FATAL_ERROR "VESK_ANALYTICS_CHECKSUM_SALT must be 28 lowercase letters (or empty for no checksum)")
 endif()
 
-# Compile definitions of vesk_shared (analytics/Sources.cmake); only analytics/AnalyticsSettings.cpp reads them.
-set(VESK_ANALYTICS_DEFINITIONS
-    VESK_ANALYTICS_SERVER_URL="${VESK_ANALYTICS_SERVER_URL}"
-    VESK_ANALYTICS_APP_KEY="${VESK_ANALYTICS_APP_KEY}"
-    VESK_ANALYTICS_CHECKSUM_SALT="${VESK_ANALYTICS_CHECKSUM_SALT}")
+# The one source file that reads these settings includes a header generated here, so that none of
+# them (the salt above all) appears on a compile command line, where verbose or failed builds would
+# print it. The tests check compile_commands.json for it.
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(VESK_ANALYTICS_GENERATED_DIR "${PROJECT_BINARY_DIR}/generated")
+set(VESK_ANALYTICS_SETTINGS_HEADER "${VESK_ANALYTICS_GENERATED_DIR}/analytics/AnalyticsBuildSettings.h")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/AnalyticsBuildSettings.h.in" "${VESK_ANALYTICS_SETTINGS_HEADER}" @ONLY)

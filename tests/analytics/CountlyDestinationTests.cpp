@@ -11,6 +11,8 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include <iostream>
+
 using namespace vendrosil::analytics;
 using namespace vendrosil::analytics::test;
 using testing::ElementsAre;
@@ -240,6 +242,9 @@ TEST_F(CountlyDestinationTest, RetriesTheSameBatchUntilTheServerReportsSuccess)
         {"success after byte 128", [](auto& s)
          { s.setCustomReply(200, "{\"result\":\"" + juce::String::repeatedString("x", 130) + "success\"}"); }},
         {"empty reply", [](auto& s) { s.setCustomReply(200, {}); }},
+        {"error status saying unsuccessful",
+         [](auto& s) { s.setCustomReply(500, "{\"result\":\"Request unsuccessful\"}"); }},
+        {"redirect status saying success", [](auto& s) { s.setCustomReply(302, "{\"result\":\"Success\"}"); }},
     };
 
     for (const auto& c : cases)
@@ -269,7 +274,7 @@ TEST_F(CountlyDestinationTest, RetriesTheSameBatchUntilTheServerReportsSuccess)
 
 TEST_F(CountlyDestinationTest, AReplyWithSuccessInCapitalsWithin128BytesCounts)
 {
-    server.setCustomReply(500, "{\"result\":\"SUCCESS\"}");
+    server.setCustomReply(200, "{\"result\":\"SUCCESS\"}");
     const auto destination = makeDestination();
     destination->logEvent(makeEvent("once", 0));
 
@@ -332,6 +337,63 @@ TEST_F(CountlyDestinationTest, StoppingCancelsARequestInFlightAndSavesItsBatch)
     const auto saved = restoreEventQueueFromFile(savedEventsFile());
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved.front().name, "in-flight");
+}
+
+// A server that holds the request, or answers one byte a second: the stop cancels the request and
+// the thread ends by itself within the stop's wait, never killed, its batch saved.
+TEST_F(CountlyDestinationTest, AStopEndsTheThreadWhateverTheServerDoes)
+{
+    struct Case
+    {
+        const char* description;
+        CountlyTestServer::Reply reply;
+        int intoTheRequestMilliseconds;
+    };
+
+    double worstStop = 0.0;
+
+    for (const auto& c : {Case{"silent", CountlyTestServer::Reply::noReply, 0},
+                          Case{"silent for a while", CountlyTestServer::Reply::noReply, 700},
+                          Case{"a byte a second", CountlyTestServer::Reply::trickle, 0},
+                          Case{"a byte a second, a few sent", CountlyTestServer::Reply::trickle, 2300}})
+    {
+        SCOPED_TRACE(c.description);
+        server.clearRequests();
+        server.setReply(c.reply);
+        savedEventsFile().deleteFile();
+
+        auto destination = makeDestination();
+        destination->logEvent(makeEvent(c.description, 0));
+        ASSERT_TRUE(server.waitForRequests(1, deliveryTimeout));
+        juce::Thread::sleep(c.intoTheRequestMilliseconds);
+
+        vendrosil::test::LogCapture log;
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        destination.reset();
+        const auto stopMilliseconds = juce::Time::getMillisecondCounterHiRes() - started;
+        worstStop = juce::jmax(worstStop, stopMilliseconds);
+        std::cout << "[ stop     ] " << c.description << ": " << juce::roundToInt(stopMilliseconds) << " ms\n";
+
+        EXPECT_THAT(log.lines, testing::Not(testing::Contains(testing::HasSubstr("killing thread"))));
+        const auto saved = restoreEventQueueFromFile(savedEventsFile());
+        ASSERT_EQ(saved.size(), 1u) << "the batch in flight is kept";
+        EXPECT_EQ(saved.front().name, c.description);
+    }
+
+    RecordProperty("worstStopMilliseconds", juce::roundToInt(worstStop));
+}
+
+// Without a stop, a request to a server that never answers gives up by itself, and the batch goes
+// out again.
+TEST_F(CountlyDestinationTest, ARequestToASilentServerGivesUpByItself)
+{
+    server.setReply(CountlyTestServer::Reply::noReply);
+    const auto destination = makeDestination();
+    destination->logEvent(makeEvent("waiting", 0, CountlyEvent("waiting").asTags()));
+
+    ASSERT_TRUE(server.waitForRequests(3, 3 * deliveryTimeout));
+    for (const auto& request : server.getRequests())
+        EXPECT_EQ(request.getParameter("events"), server.getRequests().front().getParameter("events"));
 }
 
 TEST_F(CountlyDestinationTest, AStoppedDestinationMakesNoRequest)

@@ -412,6 +412,24 @@ void CountlyTestServer::handleConnection(int socket)
                 sendAll(socket, response);
                 break;
             }
+            case Reply::trickle:
+            {
+                const auto response = makeResponse(200, "OK", "{\"result\":\"Success\"}");
+
+                for (size_t sent = 0; sent < response.size(); ++sent)
+                {
+                    std::unique_lock<std::mutex> guard(lock);
+
+                    if (changed.wait_for(guard, std::chrono::seconds(1), [this] { return !running; }))
+                        break;
+
+                    guard.unlock();
+
+                    if (!sendAll(socket, response.substr(sent, 1)))
+                        break;
+                }
+                break;
+            }
             case Reply::noReply:
             {
                 std::unique_lock<std::mutex> guard(lock);

@@ -31,6 +31,7 @@ public:
         nonSuccess, ///< HTTP 200 with a body that does not report success
         slow,       ///< success after getSlowReplyDelay()
         noReply,    ///< reads the request and holds the connection open without answering
+        trickle,    ///< answers success one byte a second, until the server stops
         custom      ///< the status and body given to setCustomReply
     };
 

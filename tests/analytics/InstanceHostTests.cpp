@@ -1,6 +1,7 @@
 // Instance analytics end to end: the built bundles in a host, the user's folders in a temporary
 // directory and the bundles' analytics server address pointing at the loopback test server.
 
+#include "analytics/AnalyticsBuildSettings.h"
 #include "tests/analytics/ControllerTestSupport.h"
 #include "tests/host/TestHost.h"
 

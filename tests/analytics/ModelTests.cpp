@@ -271,6 +271,34 @@ TEST(ConsentFile, MissingOrNonXmlFileChangesNothing)
     }
 }
 
+// JUCE's XML reader recurses once per level: a consent file nested deeply enough would take the
+// host's stack with it. Past a small depth the file reads as not XML; at a modest one it still reads.
+TEST(ConsentFile, ADeeplyNestedFileReadsAsNotXml)
+{
+    struct Case
+    {
+        int extraLevels;
+        Model::Consent expected;
+    };
+
+    for (const auto& c : {Case{10, Model::refused}, Case{40, Model::given}, Case{5000, Model::given}})
+    {
+        SCOPED_TRACE(c.extraLevels);
+        const TempDir temp;
+        const auto file = temp.file("analytics.xml");
+        // Attribute values and a comment must not count as levels.
+        ASSERT_TRUE(file.replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Analytics>"
+                                         "<UserPreferences userConsentsToAnalytics=\"0\" note=\"<b>/\"/><!-- <c> -->" +
+                                         juce::String::repeatedString("<a x='>'>", c.extraLevels) +
+                                         juce::String::repeatedString("</a>", c.extraLevels) + "</Analytics>"));
+
+        Model model{makeAnalyticsTree()};
+        model.setConsent(Model::given);
+        model.readFrom(file);
+        EXPECT_EQ(model.getConsent(), c.expected);
+    }
+}
+
 TEST(ConsentFile, ReadingCopyHearsOfAChangeTwiceOthersOnce)
 {
     struct Case

@@ -14,6 +14,7 @@ vesk_add_test_suite(vesk_analytics_controller_tests
         tests/analytics/ControllerTests.cpp
         tests/analytics/CrashLogTests.cpp
         tests/analytics/InstanceAnalyticsTests.cpp
+        tests/analytics/HostileFilesTests.cpp
         tests/analytics/CountlyTestServer.cpp
     LIBRARIES vesk_shared)
 
@@ -26,9 +27,18 @@ vesk_add_test_suite(vesk_countly_tests
         tests/analytics/CountlySavedEventsTests.cpp
         tests/analytics/CountlyDestinationTests.cpp
         tests/analytics/CountlyControllerTests.cpp
+        tests/analytics/SavedEventsSharingTests.cpp
     LIBRARIES vesk_shared)
 
 # Instance analytics end to end through the built bundles, in the host test program.
 list(APPEND VESK_HOST_TEST_SOURCES tests/analytics/InstanceHostTests.cpp tests/analytics/CountlyTestServer.cpp)
+# It needs the bundles' own server, key and salt: the generated header, not command-line definitions.
 set_source_files_properties(tests/analytics/InstanceHostTests.cpp PROPERTIES
-    COMPILE_DEFINITIONS "${VESK_ANALYTICS_DEFINITIONS}")
+    INCLUDE_DIRECTORIES "${VESK_ANALYTICS_GENERATED_DIR}")
+
+# The server address, application key and salt reach the code through the generated header, never
+# through a compile command line that a build log would show.
+add_test(NAME AnalyticsSettings.StayOffCompileCommandLines
+    COMMAND ${CMAKE_COMMAND} -DHEADER=${VESK_ANALYTICS_SETTINGS_HEADER}
+            -DCOMMANDS=${PROJECT_BINARY_DIR}/compile_commands.json
+            -P ${PROJECT_SOURCE_DIR}/tests/analytics/SettingsOffCommandLines.cmake)
