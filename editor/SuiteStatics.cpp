@@ -19,7 +19,7 @@ const juce::BorderSize<float> constants::largeButtonPadding{8.0f, 16.0f, 8.0f, 1
 // ---- Knob statics: Slider::smallSprites, Slider::mediumSprites, Slider::largeSprites (each
 // ---- decoded from its embedded strip, 1 column x 61 rows), then Slider::spritesAngleRangeRadians.
 // ---- They belong here, between the padding and the palette.
-// ---- Decoding a PNG at load time must not reach JUCE statics either.
+// ---- Decoding the embedded PNGs at load time is safe: JUCE's PNG reader needs none of its statics.
 
 const juce::Colour colourPalette::neutral01{0xFFFCFCFC};
 const juce::Colour colourPalette::neutral03{0xFFDFDFDF};

@@ -109,6 +109,9 @@ TEST(ContactSheet, DrawsEveryPictureIconAndFont)
         writePng(panelWithControls(true, proportion, 2.0f), juce::String("panel-equaliser-") + name + ".png");
         writePng(panelWithControls(false, proportion, 2.0f), juce::String("panel-compressor-") + name + ".png");
     }
+    // As large as the editor shows them.
+    writePng(panelWithControls(true, 0.5f, 1.0f), "panel-equaliser-editor-size.png");
+    writePng(panelWithControls(false, 0.5f, 1.0f), "panel-compressor-editor-size.png");
 
     constexpr int width = 1800, height = 1500;
     juce::Image sheet(juce::Image::RGB, width, height, true, juce::SoftwareImageType{});

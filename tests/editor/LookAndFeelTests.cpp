@@ -50,10 +50,9 @@ TEST(SuiteLookAndFeel, TypefacesAreTheEmbeddedFamilies)
 {
     EXPECT_EQ(LookAndFeel::regularFont().getTypefaceName(), "Plus Jakarta Sans");
     EXPECT_EQ(LookAndFeel::regularFont().getTypefaceStyle(), "Regular");
-    EXPECT_TRUE(LookAndFeel::boldFont().getTypefaceName().startsWith("Plus Jakarta Sans"));
-    EXPECT_TRUE(LookAndFeel::boldFont().getTypefaceName().endsWith("SemiBold") ||
-                LookAndFeel::boldFont().getTypefaceStyle() == "SemiBold")
-        << LookAndFeel::boldFont().getTypefaceName() << " / " << LookAndFeel::boldFont().getTypefaceStyle();
+    // FreeType names the SemiBold file by its typographic family, with the weight as its style.
+    EXPECT_EQ(LookAndFeel::boldFont().getTypefaceName(), "Plus Jakarta Sans");
+    EXPECT_EQ(LookAndFeel::boldFont().getTypefaceStyle(), "SemiBold");
     EXPECT_NE(LookAndFeel::regularFont().getTypefacePtr(), LookAndFeel::boldFont().getTypefacePtr());
     EXPECT_FLOAT_EQ(LookAndFeel::regularFont().getHeight(), juce::Font().getHeight());
 

@@ -157,7 +157,7 @@ public:
         const juce::Point<float> centre{knob.centreX(), knob.centreY()};
         const auto innerRadius = static_cast<float>(knob.side()) * 0.5f + 2.0f;
         const auto outerRadius = innerRadius + 4.0f;
-        const auto font = typefaces.regularAt(knob.size == layout::KnobSize::small ? 7.0f : 8.0f);
+        const auto font = typefaces.regularAt(knob.size == layout::KnobSize::small ? 8.0f : 9.0f);
         const auto arc = knob.arc();
 
         for (const auto& mark : marks)
@@ -224,7 +224,7 @@ public:
             g.strokePath(red, juce::PathStrokeType(2.6f));
         }
 
-        const auto font = typefaces.regularAt(6.5f);
+        const auto font = typefaces.regularAt(7.5f);
         for (size_t i = 0; i < marks.size(); ++i)
         {
             const auto angle = juce::degreesToRadians(marks[i].degrees);
@@ -243,7 +243,7 @@ public:
             }
             g.setFont(font);
             g.setColour(red ? redZone : faceInk);
-            const auto at = onCircle(pivot, arcRadius + 8.5f, angle);
+            const auto at = onCircle(pivot, arcRadius + 9.0f, angle);
             g.drawText(marks[i].label, juce::Rectangle<float>(20.0f, 8.0f).withCentre(at), juce::Justification::centred,
                        false);
         }
