@@ -203,6 +203,18 @@ TEST(ContactSheet, DrawsEveryPictureIconAndFont)
         y += 45;
     }
 
+    // Close-ups: the large knob at frames 0 and 30, three times as large, on the metal.
+    g.setColour(juce::Colour(0xffc4c4c6));
+    g.fillRect(930, 650, 860, 300);
+    x = 950;
+    for (const int frame : {0, 30})
+    {
+        const auto& large = strips[2];
+        g.drawImage(large.getClippedImage(frameOf(large, 61, frame)),
+                    juce::Rectangle<float>(static_cast<float>(x), 650.0f, 306.0f, 309.0f).reduced(4.0f));
+        x += 320;
+    }
+
     // The panels once more, at picture size, with the knobs in the middle of their travel.
     g.drawImageAt(panelWithControls(true, 0.5f, 1.0f), 10, 960);
     g.drawImageAt(panelWithControls(false, 0.5f, 1.0f), 902, 960);
