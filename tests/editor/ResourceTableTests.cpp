@@ -17,19 +17,28 @@ struct ResourceSet
     const char* (*getNamedResource)(const char*, int&);
     const char* (*getNamedResourceOriginalFilename)(const char*);
     const char* const* namedResourceList;
+    const char* const* originalFilenames;
     int count;
 };
 
-const ResourceSet suiteSet{"suite", veskPluginSuite::binaryData::getNamedResource,
+const ResourceSet suiteSet{"suite",
+                           veskPluginSuite::binaryData::getNamedResource,
                            veskPluginSuite::binaryData::getNamedResourceOriginalFilename,
                            veskPluginSuite::binaryData::namedResourceList,
+                           veskPluginSuite::binaryData::originalFilenames,
                            veskPluginSuite::binaryData::namedResourceListSize};
-const ResourceSet equaliserSet{"equaliser", vesk2::binaryData::getNamedResource,
+const ResourceSet equaliserSet{"equaliser",
+                               vesk2::binaryData::getNamedResource,
                                vesk2::binaryData::getNamedResourceOriginalFilename,
-                               vesk2::binaryData::namedResourceList, vesk2::binaryData::namedResourceListSize};
-const ResourceSet compressorSet{"compressor", vesk3::binaryData::getNamedResource,
+                               vesk2::binaryData::namedResourceList,
+                               vesk2::binaryData::originalFilenames,
+                               vesk2::binaryData::namedResourceListSize};
+const ResourceSet compressorSet{"compressor",
+                                vesk3::binaryData::getNamedResource,
                                 vesk3::binaryData::getNamedResourceOriginalFilename,
-                                vesk3::binaryData::namedResourceList, vesk3::binaryData::namedResourceListSize};
+                                vesk3::binaryData::namedResourceList,
+                                vesk3::binaryData::originalFilenames,
+                                vesk3::binaryData::namedResourceListSize};
 
 struct Resource
 {
@@ -75,7 +84,9 @@ TEST(ResourceTables, EveryResourceIsFoundByItsNameInListOrderWithItsFileName)
             indexInSet = 0;
         }
         ASSERT_LT(indexInSet, resource.set->count);
-        EXPECT_STREQ(resource.set->namedResourceList[indexInSet++], resource.name);
+        EXPECT_STREQ(resource.set->namedResourceList[indexInSet], resource.name);
+        EXPECT_STREQ(resource.set->originalFilenames[indexInSet], resource.fileName);
+        ++indexInSet;
 
         int size = -1;
         EXPECT_EQ(resource.set->getNamedResource(resource.name, size), resource.data);

@@ -44,7 +44,7 @@ void drawKnob(juce::Graphics& g, juce::Point<float> centre, float radius, float 
         const auto a = angle + juce::MathConstants<float>::twoPi * static_cast<float>(i) / ridges;
         // Ridges facing the light catch it, the others stay dark.
         const auto light = 0.5f - 0.5f * std::cos(a);
-        g.setColour(juce::Colour::greyLevel(0.08f + 0.22f * (1.0f - light)).withAlpha(0.9f));
+        g.setColour(juce::Colour::greyLevel(0.06f + 0.3f * (1.0f - light)).withAlpha(0.9f));
         g.drawLine(juce::Line<float>(onCircle(centre, radius * 0.84f, a), onCircle(centre, radius * 0.985f, a)),
                    radius * 0.045f);
     }
@@ -61,6 +61,14 @@ void drawKnob(juce::Graphics& g, juce::Point<float> centre, float radius, float 
     cap.addColour(0.45, juce::Colour(0xff232325));
     g.setGradientFill(cap);
     fillCircle(g, centre, capRadius);
+
+    // The cap's edge catches the light above it.
+    juce::Path rim;
+    rim.addCentredArc(centre.x, centre.y, capRadius - radius * 0.03f, capRadius - radius * 0.03f, 0.0f, -1.9f, 1.9f,
+                      true);
+    g.setColour(juce::Colours::white.withAlpha(0.14f));
+    g.strokePath(rim,
+                 juce::PathStrokeType(radius * 0.035f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
     // Pointer: a cream line from the middle of the cap over the skirt's edge.
     const juce::Line<float> pointer(onCircle(centre, radius * 0.22f, angle), onCircle(centre, radius * 0.96f, angle));
