@@ -8,7 +8,7 @@ apt-get install -y --no-install-recommends \
     ca-certificates g++ cmake ninja-build pkg-config python3 \
     juce-modules-source libcurl4-openssl-dev \
     libgtest-dev libgmock-dev googletest libbenchmark-dev \
-    xvfb xauth
+    xvfb xauth libxtst-dev
 
 # npm fetches the pinned fonts at configure time. Some machines bring their own Node.js, with
 # which Debian's npm package conflicts: install it only where npm is missing.
