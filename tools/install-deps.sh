@@ -5,7 +5,7 @@ set -eu
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y --no-install-recommends \
-    ca-certificates g++ cmake ninja-build pkg-config python3 \
+    ca-certificates g++ cmake ninja-build pkg-config python3 patch \
     juce-modules-source libcurl4-openssl-dev \
     libgtest-dev libgmock-dev googletest libbenchmark-dev \
     xvfb xauth libxtst-dev

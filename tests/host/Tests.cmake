@@ -2,6 +2,7 @@
 set(VESK_HOST_TEST_SOURCES
     tests/host/TestHost.cpp
     tests/host/HostShellTests.cpp
+    tests/host/HostileInputTests.cpp
     ${VESK_HOST_TEST_SOURCES})
 
 vesk_add_test_suite(vesk_host_tests
