@@ -101,23 +101,23 @@ CComp::CComp() noexcept { CalculateCoefficients(); }
 void CComp::SetSampleRate(double sampleRate) noexcept
 {
     mSampleRate.store(sampleRate, relaxed);
-    CalculateCoefficients();
+    markChanged();
 }
 
-void CComp::setAndRecalculate(Shared<double>& field, double value) noexcept
+void CComp::setAndMarkChanged(Shared<double>& field, double value) noexcept
 {
     if (field.load(relaxed) == value)
         return;
 
     field.store(value, relaxed);
-    CalculateCoefficients();
+    markChanged();
 }
 
-void CComp::SetThreshold(double threshold) noexcept { setAndRecalculate(mThreshold, threshold); }
-void CComp::SetRatio(double ratio) noexcept { setAndRecalculate(mRatio, ratio); }
-void CComp::SetAttack(double attack) noexcept { setAndRecalculate(mAttack, attack); }
-void CComp::SetRelease(double release) noexcept { setAndRecalculate(mRelease, release); }
-void CComp::SetMakeUp(double makeUp) noexcept { setAndRecalculate(mMakeUp, makeUp); }
+void CComp::SetThreshold(double threshold) noexcept { setAndMarkChanged(mThreshold, threshold); }
+void CComp::SetRatio(double ratio) noexcept { setAndMarkChanged(mRatio, ratio); }
+void CComp::SetAttack(double attack) noexcept { setAndMarkChanged(mAttack, attack); }
+void CComp::SetRelease(double release) noexcept { setAndMarkChanged(mRelease, release); }
+void CComp::SetMakeUp(double makeUp) noexcept { setAndMarkChanged(mMakeUp, makeUp); }
 
 void CComp::SetAuto(bool autoRelease) noexcept
 {
@@ -125,7 +125,7 @@ void CComp::SetAuto(bool autoRelease) noexcept
         return;
 
     mAuto.store(autoRelease, relaxed);
-    CalculateCoefficients();
+    markChanged();
 }
 
 void CComp::SetBypass(bool bypass) noexcept { mBypass.store(bypass, relaxed); }
@@ -139,14 +139,14 @@ void CComp::CalculateCoefficients() noexcept
     const double ratio = mRatio.load(relaxed);
 
     const auto pole = static_cast<double>(computePole(ratio, mAttack.load(relaxed), sampleRate));
-    mAttackB0.store(1.0 - pole, relaxed);
-    mAttackA1.store(-pole, relaxed);
-    mRatioGain.store(computeGain(ratio), relaxed);
-    mRatioBias.store(computeBias(ratio), relaxed);
-    mThresholdFactor.store(computeThreshold(mThreshold.load(relaxed)), relaxed);
-    mReleaseCoef.store(computeRelease(mRelease.load(relaxed), sampleRate), relaxed);
-    mTop.store(computeTop(sampleRate), relaxed);
-    mBottom.store(computeBottom(sampleRate), relaxed);
+    mAttackB0 = 1.0 - pole;
+    mAttackA1 = -pole;
+    mRatioGain = computeGain(ratio);
+    mRatioBias = computeBias(ratio);
+    mThresholdFactor = computeThreshold(mThreshold.load(relaxed));
+    mReleaseCoef = computeRelease(mRelease.load(relaxed), sampleRate);
+    mTop = computeTop(sampleRate);
+    mBottom = computeBottom(sampleRate);
 }
 
 bool CComp::HasChanged(double threshold, double ratio, double attack, double release, double makeUp,
@@ -169,7 +169,7 @@ void CComp::Update(double threshold, double ratio, double attack, double release
     mRelease.store(release, relaxed);
     mMakeUp.store(makeUp, relaxed);
     mAuto.store(autoRelease, relaxed);
-    CalculateCoefficients();
+    markChanged();
 }
 
 //==============================================================================
@@ -178,8 +178,12 @@ void CComp::ProcessAudio(double** channels, double* side, long numSamples) noexc
     if (mBypass.load(relaxed) || numSamples <= 0)
         return;
 
-    // Settings and coefficients are taken once per call, so a change made by another thread
-    // lands whole at the next call.
+    // Coefficients are worked out here, on this thread, from whatever settings are stored now; a
+    // setter that runs meanwhile marks them changed again for the next call.
+    if (mSettingsChanged.exchange(false, std::memory_order_acquire))
+        CalculateCoefficients();
+
+    // Settings are taken once per call, so a change made by another thread lands at the next call.
     const double sampleRate = mSampleRate.load(relaxed);
     const double gainStep = 180.0 / sampleRate;
     const double blendStep = 5.0 / sampleRate;
@@ -190,14 +194,14 @@ void CComp::ProcessAudio(double** channels, double* side, long numSamples) noexc
     const bool autoRelease = mAuto.load(relaxed);
     const bool meterOutput = mInOut.load(relaxed);
 
-    const double attackB0 = mAttackB0.load(relaxed);
-    const double attackA1 = mAttackA1.load(relaxed);
-    const double ratioGain = mRatioGain.load(relaxed);
-    const double ratioBias = mRatioBias.load(relaxed);
-    const double thresholdFactor = mThresholdFactor.load(relaxed);
-    const double releaseCoef = mReleaseCoef.load(relaxed);
-    const double top = mTop.load(relaxed);
-    const double bottom = mBottom.load(relaxed);
+    const double attackB0 = mAttackB0;
+    const double attackA1 = mAttackA1;
+    const double ratioGain = mRatioGain;
+    const double ratioBias = mRatioBias;
+    const double thresholdFactor = mThresholdFactor;
+    const double releaseCoef = mReleaseCoef;
+    const double top = mTop;
+    const double bottom = mBottom;
 
     double inGainCurrent = mInGainCurrent;
     double makeUpCurrent = mMakeUpCurrent;

@@ -138,9 +138,11 @@ inline std::pair<double, double> processBlend(double dryLeft, double dryRight, d
 //==============================================================================
 /** Model of an analogue compressor circuit working on a stereo pair with one gain.
 
-    Settings and coefficients may be written from any thread while ProcessAudio runs: each is a
-    relaxed atomic, read once per ProcessAudio call. Ramps, states and meter fields belong to the
-    thread that runs ProcessAudio.
+    Settings may be written from any thread while ProcessAudio runs: each is an atomic, read once
+    per ProcessAudio call. A setter only stores and marks the settings changed; the coefficients
+    are worked out from the settings by the thread that runs ProcessAudio, at the start of the next
+    call, so two threads changing settings at once can never leave a mix of both results behind.
+    Coefficients, ramps, states and meter fields belong to the thread that runs ProcessAudio.
 */
 class CComp
 {
@@ -161,6 +163,8 @@ public:
     void SetBlend(double blend) noexcept;
     void SetInOut(bool meterOutput) noexcept;
 
+    /** Works the coefficients out from the settings now; on the thread that runs ProcessAudio
+        (or before any audio runs). */
     void CalculateCoefficients() noexcept;
 
     /** Compresses channels[0] and channels[1] in place. When side is not null it supplies one
@@ -189,8 +193,12 @@ private:
 
     static constexpr auto relaxed = std::memory_order_relaxed;
 
-    /** Stores the value and recomputes the coefficients when it differs (NaN always differs). */
-    void setAndRecalculate(Shared<double>& field, double value) noexcept;
+    /** Stores the value and marks the settings changed when it differs (NaN always differs). */
+    void setAndMarkChanged(Shared<double>& field, double value) noexcept;
+
+    /** Tells the next ProcessAudio call to work the coefficients out again. Released after the
+        settings are stored, so whoever takes the mark also sees them. */
+    void markChanged() noexcept { mSettingsChanged.store(true, std::memory_order_release); }
 
     // Settings.
     Shared<bool> mBypass{false};
@@ -220,18 +228,21 @@ private:
     double mAttackState = 0.0;
 
     // Coefficients, filled by CalculateCoefficients.
-    Shared<double> mRatioGain{0.0};
-    Shared<double> mAttackB0{0.0};
-    Shared<double> mAttackA1{0.0};
-    Shared<double> mReleaseCoef{0.0};
-    Shared<double> mBottom{0.0};
-    Shared<double> mTop{0.0};
-    Shared<double> mRatioBias{0.0};
-    Shared<double> mThresholdFactor{0.0};
+    double mRatioGain = 0.0;
+    double mAttackB0 = 0.0;
+    double mAttackA1 = 0.0;
+    double mReleaseCoef = 0.0;
+    double mBottom = 0.0;
+    double mTop = 0.0;
+    double mRatioBias = 0.0;
+    double mThresholdFactor = 0.0;
 
     double mGainValueForGUI = 0.0;
     // Reads "no gain reduction" until the first meter tick has measured something.
     double mGainReductionValueForGUI = 1.0;
+
+    // Set by every setter that changes a coefficient's input, taken by ProcessAudio.
+    Shared<bool> mSettingsChanged{false};
 };
 
 } // namespace vesk3

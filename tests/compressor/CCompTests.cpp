@@ -78,10 +78,10 @@ void settleRamps(CComp& comp, double seconds = 0.5)
     silence.process(comp);
 }
 
-CComp& settled(CComp& comp, const Settings& s)
+CComp& settled(CComp& comp, const Settings& s, double seconds = 0.5)
 {
     apply(comp, s);
-    settleRamps(comp);
+    settleRamps(comp, seconds);
     return comp;
 }
 
@@ -614,6 +614,97 @@ TEST(CCompThreads, SettingsChangeWhileAudioRuns)
 
     done = true;
     automation.join();
+}
+
+TEST(CCompThreads, TwoThreadsChangingSettingsAtOnceSettleWhereSerialChangesDo)
+{
+    // Two setters released at the same moment while blocks run on a third thread; afterwards the
+    // steady gain must be the one the same final settings give when applied one after the other.
+    struct Case
+    {
+        const char* name;
+        void (*first)(CComp&);
+        void (*second)(CComp&);
+        Settings final;
+    };
+    const Case cases[] = {
+        {"ratio and threshold", [](CComp& c) { c.SetRatio(50.0); }, [](CComp& c) { c.SetThreshold(-50.0); },
+         []
+         {
+             Settings s;
+             s.ratio = 50.0;
+             s.threshold = -50.0;
+             return s;
+         }()},
+        {"ratio and attack", [](CComp& c) { c.SetRatio(50.0); }, [](CComp& c) { c.SetAttack(0.2); },
+         []
+         {
+             Settings s;
+             s.ratio = 50.0;
+             s.attack = 0.2;
+             return s;
+         }()},
+    };
+    constexpr int trials = 500;
+    constexpr double settleSeconds = 0.1;
+
+    for (const auto& c : cases)
+    {
+        CComp reference;
+        settled(reference, c.final);
+        const double expected = steadyGain(reference, 1.0, settleSeconds);
+
+        int mismatches = 0;
+        double worst = expected;
+        for (int trial = 0; trial < trials; ++trial)
+        {
+            CComp comp;
+            settled(comp, {}, 0.15); // the blend has glided to 1
+
+            std::atomic<int> ready{0};
+            std::atomic<bool> go{false};
+            std::atomic<bool> stop{false};
+            const auto atOnce = [&](void (*change)(CComp&))
+            {
+                return std::thread{[&, change]
+                                   {
+                                       ready.fetch_add(1);
+                                       while (!go.load())
+                                           ;
+                                       change(comp);
+                                   }};
+            };
+
+            std::thread audio{[&]
+                              {
+                                  while (!stop.load())
+                                  {
+                                      auto block = Block::constant(16, 0.5, 0.5);
+                                      block.process(comp);
+                                  }
+                              }};
+            std::thread first = atOnce(c.first);
+            std::thread second = atOnce(c.second);
+            while (ready.load() < 2)
+                ;
+            go = true;
+            first.join();
+            second.join();
+            stop = true;
+            audio.join();
+
+            const double gain = steadyGain(comp, 1.0, settleSeconds);
+            if (std::abs(gain - expected) > 1e-9 * expected)
+            {
+                ++mismatches;
+                if (std::abs(gain - expected) > std::abs(worst - expected))
+                    worst = gain;
+            }
+        }
+
+        EXPECT_EQ(mismatches, 0) << c.name << ": " << mismatches << " of " << trials << " trials settled elsewhere, "
+                                 << "worst at " << worst << " instead of " << expected;
+    }
 }
 
 TEST(CCompSettings, UpdateStoresAllSixOnlyWhenSomethingChangedOrForced)
