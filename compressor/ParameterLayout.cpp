@@ -1,5 +1,6 @@
 #include "compressor/ParameterLayout.h"
 
+#include "shell/FiniteParameters.h"
 #include "shell/ParameterText.h"
 #include "shell/Range.h"
 
@@ -16,7 +17,8 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloat(const juce::String& id, con
             .withStringFromValueFunction(veskPluginSuite::getFloatToStringFunction(decimals, suffix, 1.0f))
             .withValueFromStringFunction(veskPluginSuite::getStringToScaledFloatFunction(1.0f))
             .withLabel(suffix);
-    return std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{id, 1}, name, range, defaultValue, attributes);
+    return std::make_unique<veskPluginSuite::FiniteParameterFloat>(juce::ParameterID{id, 1}, name, range, defaultValue,
+                                                                   attributes);
 }
 
 std::unique_ptr<juce::AudioParameterBool> makeBool(const juce::String& id, const juce::String& name, bool defaultValue,
@@ -29,7 +31,8 @@ std::unique_ptr<juce::AudioParameterBool> makeBool(const juce::String& id, const
             .withStringFromValueFunction(veskPluginSuite::getBoolToStringFunction(textForTrue, textForFalse))
             .withValueFromStringFunction(veskPluginSuite::getStringToBoolFunction(trueWords, falseWords))
             .withAutomatable(automatable);
-    return std::make_unique<juce::AudioParameterBool>(juce::ParameterID{id, 1}, name, defaultValue, attributes);
+    return std::make_unique<veskPluginSuite::FiniteParameterBool>(juce::ParameterID{id, 1}, name, defaultValue,
+                                                                  attributes);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "equaliser/ParameterLayout.h"
 
+#include "shell/FiniteParameters.h"
 #include "shell/ParameterText.h"
 #include "shell/Range.h"
 
@@ -33,7 +34,8 @@ std::unique_ptr<juce::AudioParameterFloat> makeParameter(const juce::String& id,
     if (withLabel)
         attributes = attributes.withLabel(suffix);
 
-    return std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{id, 1}, name, range, defaultValue, attributes);
+    return std::make_unique<veskPluginSuite::FiniteParameterFloat>(juce::ParameterID{id, 1}, name, range, defaultValue,
+                                                                   attributes);
 }
 
 std::unique_ptr<juce::AudioParameterFloat> makeGain(const juce::String& id, const juce::String& name)

@@ -19,6 +19,7 @@ add_executable(vesk_artwork
     # The knob scales are drawn through the parameters' own ranges.
     shell/Range.cpp
     shell/ParameterText.cpp
+    shell/FiniteParameters.cpp
     equaliser/ParameterLayout.cpp
     compressor/ParameterLayout.cpp)
 target_include_directories(vesk_artwork PRIVATE ${PROJECT_SOURCE_DIR})

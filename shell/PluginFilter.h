@@ -3,6 +3,7 @@
 #include "analytics/AnalyticsController.h"
 #include "editor/PluginEditor.h"
 #include "shell/AudioProcessor.h"
+#include "shell/FiniteParameters.h"
 #include "shell/PluginModel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -73,7 +74,7 @@ private:
     juce::AudioProcessorValueTreeState parameterStates;
     juce::UndoManager undoManager;
     // Not added to the processor: it reaches the host only as its bypass parameter.
-    mutable juce::AudioParameterBool bypassParameter;
+    mutable FiniteParameterBool bypassParameter;
     ProcessorFactory processorFactory;
     std::unique_ptr<veskPluginSuite::AudioProcessor> mainProcessor;
     EditorFactory editorFactory;

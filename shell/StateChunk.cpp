@@ -1,5 +1,9 @@
 #include "shell/StateChunk.h"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 namespace veskPluginSuite
 {
 
@@ -44,7 +48,14 @@ void deserialiseProcessorState(juce::AudioProcessor& processor, const void* data
         double value = 0.0;
         std::memcpy(&value, &bits, sizeof(value));
 
-        ranged->setValueNotifyingHost(ranged->convertTo0to1(static_cast<float>(value)));
+        // A value that is not a number or infinite can be neither snapped nor clamped: the
+        // parameter keeps what it has. A finite value beyond a float's range clamps like any other.
+        if (!std::isfinite(value))
+            continue;
+
+        const auto plain = static_cast<float>(
+            juce::jlimit<double>(std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max(), value));
+        ranged->setValueNotifyingHost(ranged->convertTo0to1(plain));
     }
 }
 

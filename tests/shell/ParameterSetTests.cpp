@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 using namespace veskPluginSuite;
 
 namespace
@@ -116,4 +119,63 @@ TEST(CompressorParameters, OrderDefaultsTextsAndAutomation)
     juce::MemoryBlock chunk;
     filter->getStateInformation(chunk);
     EXPECT_EQ(chunk.getSize(), 92u);
+}
+
+TEST(ParameterValues, NonFiniteNormalisedValuesLeaveEveryParameterAsItWas)
+{
+    // Linear, key-point and boolean parameters of both plug-ins, and the host bypass.
+    const float nonFinite[]{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
+
+    for (auto layout : {vesk2::buildParameterLayout, vesk3::buildParameterLayout})
+    {
+        auto filter = makeFilter(layout());
+        auto parameters = filter->getParameters();
+        parameters.add(filter->getBypassParameter());
+
+        for (auto* p : parameters)
+        {
+            SCOPED_TRACE(p->getName(100).toStdString());
+            p->setValueNotifyingHost(0.3f);
+            const float before = p->getValue();
+            const auto text = p->getCurrentValueAsText();
+
+            for (const float value : nonFinite)
+            {
+                p->setValueNotifyingHost(value);
+                EXPECT_EQ(p->getValue(), before) << value;
+                EXPECT_EQ(p->getCurrentValueAsText(), text) << value;
+            }
+
+            // Finite values still clamp to the range.
+            if (auto* f = dynamic_cast<juce::AudioParameterFloat*>(p))
+            {
+                f->setValueNotifyingHost(7.0f);
+                EXPECT_FLOAT_EQ(f->get(), f->range.end);
+                f->setValueNotifyingHost(-7.0f);
+                EXPECT_FLOAT_EQ(f->get(), f->range.start);
+            }
+        }
+    }
+}
+
+TEST(ParameterValues, ListenersOfARefusedValueHearTheUnchangedValue)
+{
+    auto filter = makeFilter(vesk3::buildParameterLayout());
+    auto& threshold = parameter(*filter, "threshold");
+    setPlain(threshold, -20.0f);
+
+    struct Heard : juce::AudioProcessorValueTreeState::Listener
+    {
+        std::vector<float> values;
+        void parameterChanged(const juce::String&, float value) override { values.push_back(value); }
+    } heard;
+    filter->getParameterStates().addParameterListener("threshold", &heard);
+
+    threshold.setValueNotifyingHost(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(*filter->getParameterStates().getRawParameterValue("threshold"), -20.0f);
+    for (const float value : heard.values)
+        EXPECT_EQ(value, -20.0f);
+
+    filter->getParameterStates().removeParameterListener("threshold", &heard);
 }

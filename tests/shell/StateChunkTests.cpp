@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 using namespace veskPluginSuite;
 
@@ -129,4 +130,36 @@ TEST(StateChunk, RoundTripThroughASecondFilter)
     auto target = makeEqualiserFilter();
     target->setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
     EXPECT_EQ(save(*target), chunk);
+}
+
+TEST(StateChunk, NonFiniteValuesLeaveTheirParametersAndTheRestIsRestored)
+{
+    auto filter = makeEqualiserFilter();
+    for (auto* p : filter->getParameters())
+        p->setValueNotifyingHost(0.6f);
+    const auto before = save(*filter);
+
+    // Every linear and key-point parameter gets a non-finite value, except the output gain, which
+    // gets a finite one beyond even a float's range and is clamped as usual.
+    auto chunk = before;
+    const double nonFinite[]{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    for (size_t i = 0; i < 12; ++i)
+        writeDouble(chunk, 20 + 8 * i, nonFinite[i % 3]);
+    writeDouble(chunk, 20 + 8 * 12, 1.0e300);
+
+    ParameterCounter counter;
+    for (int i = 0; i < 12; ++i)
+        filter->getParameters()[i]->addListener(&counter);
+
+    filter->setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+
+    for (int i = 0; i < 12; ++i)
+        filter->getParameters()[i]->removeListener(&counter);
+    EXPECT_EQ(counter.changes, 0); // nobody, the host included, hears of a refused value
+
+    const auto after = save(*filter);
+    for (size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(readDouble(after, 20 + 8 * i), readDouble(before, 20 + 8 * i)) << i;
+    EXPECT_EQ(readDouble(after, 20 + 8 * 12), 18.0);
 }
