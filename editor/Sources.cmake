@@ -3,6 +3,11 @@ target_sources(vesk_shared PRIVATE
     editor/PluginEditor.cpp
     editor/ExplicitFocusOrder.cpp
     editor/KeyMapper.cpp
+    editor/MeterComponent.cpp
+    editor/Slider.cpp
+    editor/SpriteSheet.cpp
+    editor/ToggleButton.cpp
+    editor/ToggleSwitch.cpp
     editor/LookAndFeel.cpp
     editor/VendrosilLookAndFeel.cpp
     editor/SuiteStatics.cpp)

@@ -1,13 +1,16 @@
 // The suite's shared statics, all in this one translation unit so that their order of
-// construction at module load is fixed: the button padding, the knob strips and their angle
-// range, then the palette. They are destroyed in reverse order at unload.
+// construction at module load is fixed: the button padding, the knob strips' angle range, then
+// the palette. They are destroyed in reverse order at unload.
 //
 // This library is linked ahead of JUCE, so these run before JUCE's own statics are constructed:
 // nothing here may reach them. The typefaces do (on Linux JUCE parses the font configuration
-// XML the first time a typeface is made), so they are built on first use, at the end.
+// XML the first time a typeface is made), so they are built on first use, at the end. So are the
+// knob strips: decoding all three at load would add tens of milliseconds to every load of the
+// module, a host's plug-in scan included, for pictures only an open editor needs.
 
 #include "editor/Constants.h"
 #include "editor/LookAndFeel.h"
+#include "editor/Slider.h"
 
 #include <VeskPluginSuiteBinaryData.h>
 
@@ -16,10 +19,36 @@ namespace veskPluginSuite
 
 const juce::BorderSize<float> constants::largeButtonPadding{8.0f, 16.0f, 8.0f, 16.0f};
 
-// ---- Knob statics: Slider::smallSprites, Slider::mediumSprites, Slider::largeSprites (each
-// ---- decoded from its embedded strip, 1 column x 61 rows), then Slider::spritesAngleRangeRadians.
-// ---- They belong here, between the padding and the palette.
-// ---- Decoding the embedded PNGs at load time is safe: JUCE's PNG reader needs none of its statics.
+namespace
+{
+vendrosil::SpriteSheet knobStrip(const char* data, int size)
+{
+    constexpr int framesPerStrip = 61;
+    return {juce::ImageFileFormat::loadFrom(data, static_cast<size_t>(size)), 1, framesPerStrip};
+}
+} // namespace
+
+// Each strip is decoded once, on first use, and shared by every knob of every editor.
+const vendrosil::SpriteSheet& Slider::smallSprites()
+{
+    static const auto strip = knobStrip(binaryData::sliderspritessmall_png, binaryData::sliderspritessmall_pngSize);
+    return strip;
+}
+
+const vendrosil::SpriteSheet& Slider::mediumSprites()
+{
+    static const auto strip = knobStrip(binaryData::sliderspritesmedium_png, binaryData::sliderspritesmedium_pngSize);
+    return strip;
+}
+
+const vendrosil::SpriteSheet& Slider::largeSprites()
+{
+    static const auto strip = knobStrip(binaryData::sliderspriteslarge_png, binaryData::sliderspriteslarge_pngSize);
+    return strip;
+}
+
+// -150 to +150 degrees.
+const juce::NormalisableRange<float> Slider::spritesAngleRangeRadians{-2.6179938f, 2.6179938f};
 
 const juce::Colour colourPalette::neutral01{0xFFFCFCFC};
 const juce::Colour colourPalette::neutral03{0xFFDFDFDF};

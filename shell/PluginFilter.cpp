@@ -1,5 +1,8 @@
 #include "shell/PluginFilter.h"
 
+#include "editor/Slider.h"
+#include "editor/ToggleButton.h"
+
 #include "shell/PluginIdentity.h"
 #include "shell/StateChunk.h"
 
@@ -40,6 +43,22 @@ void PluginFilter::prepareToPlay(double, int maximumExpectedSamplesPerBlock)
     // The old processor lives until the new one is in place.
     auto newProcessor = processorFactory(*this);
     std::swap(mainProcessor, newProcessor);
+}
+
+// The old binding goes before the new one is made: while it still listened, the range and value
+// that the new binding gives the control would be written into the old parameter.
+void PluginFilter::attach(Slider& slider, const juce::String& parameterID)
+{
+    slider.attachment.reset();
+    slider.attachment =
+        std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(parameterStates, parameterID, slider);
+}
+
+void PluginFilter::attach(ToggleButton& button, const juce::String& parameterID)
+{
+    button.attachment.reset();
+    button.attachment =
+        std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(parameterStates, parameterID, button);
 }
 
 void PluginFilter::releaseResources()

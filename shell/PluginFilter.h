@@ -15,6 +15,8 @@ namespace veskPluginSuite
 {
 
 class PluginFilter;
+class Slider;
+class ToggleButton;
 
 using ProcessorFactory = std::function<std::unique_ptr<AudioProcessor>(PluginFilter&)>;
 using EditorFactory = std::function<std::unique_ptr<PluginEditor>(PluginFilter&)>;
@@ -64,6 +66,11 @@ public:
     const juce::AudioProcessorValueTreeState& getParameterStates() const noexcept { return parameterStates; }
 
     veskPluginSuite::AudioProcessor* getMainProcessor() noexcept { return mainProcessor.get(); }
+
+    /** Binds the control to the parameter both ways; the control owns the binding, and a new one
+        replaces the one it had. */
+    void attach(Slider& slider, const juce::String& parameterID);
+    void attach(ToggleButton& button, const juce::String& parameterID);
 
     PluginModel& getPluginState() noexcept { return pluginState; }
 

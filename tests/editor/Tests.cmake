@@ -3,7 +3,17 @@
 vesk_add_test_suite(vesk_controls_tests
     SOURCES
         tests/editor/KeyMapperTests.cpp
-    LIBRARIES vesk_shared)
+        tests/editor/SpriteSheetTests.cpp
+        tests/editor/SpriteControlTests.cpp
+        tests/editor/AttachmentTests.cpp
+        tests/editor/ControlPictureTests.cpp
+        tests/AllocationCounter.cpp
+    LIBRARIES vesk_equaliser vesk_compressor
+    DEFINITIONS VESK_TEST_PICTURE_DIR="${PROJECT_BINARY_DIR}/pictures")
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    # Lets the painting tests count JUCE's own malloc calls.
+    target_link_options(vesk_controls_tests PRIVATE -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc)
+endif()
 
 # Look-and-feel, resource tables and the artwork, measured; also draws the contact sheet.
 vesk_add_test_suite(vesk_editor_tests
