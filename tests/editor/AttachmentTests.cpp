@@ -213,12 +213,13 @@ TEST_F(AttachmentTest, KeysStepAKnobAndResetItToItsDefault)
     }
 }
 
-TEST_F(AttachmentTest, ReturnAndSpaceToggleASwitchOncePerPress)
+TEST_F(AttachmentTest, TabReachesASwitchAndReturnOrSpaceToggleItOncePerPress)
 {
     KeyboardPanel panel{*compressor};
     OnDesktop window{panel};
-    panel.lever.grabKeyboardFocus();
-    ASSERT_TRUE(panel.lever.hasKeyboardFocus(false));
+    panel.knob.grabKeyboardFocus();
+    window.press(juce::KeyPress{juce::KeyPress::tabKey});
+    ASSERT_TRUE(panel.lever.hasKeyboardFocus(false)) << "Tab follows the panel's focus order";
     auto& autoRelease = parameter(*compressor, "autoRelease");
     HostView host{autoRelease};
     ASSERT_TRUE(panel.lever.getToggleState()) << "the parameter's default is on";

@@ -416,68 +416,46 @@ TEST(MeterComponent, PaintingAllocatesNothingBeyondDrawingTheLine)
 
 namespace
 {
-struct CountedMeter : MeterComponent
+// Stands in for a panel's cached picture and notes which of its areas are marked for repainting.
+struct RepaintRecorder : juce::CachedComponentImage
 {
-    CountedMeter() : MeterComponent(utils::Angle<float>{0.5f}) {}
-    void paint(juce::Graphics& g) override
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override
     {
-        ++paints;
-        MeterComponent::paint(g);
+        everything = true;
+        return false;
     }
-    int paints = 0;
-};
-
-struct CountedPanel : juce::Component
-{
-    void paint(juce::Graphics& g) override
+    bool invalidate(const juce::Rectangle<int>& area) override
     {
-        g.fillAll(juce::Colours::grey);
-        areasPainted.add(g.getClipBounds());
+        areas.add(area);
+        return false;
     }
-    juce::RectangleList<int> areasPainted;
-};
+    void releaseResources() override {}
 
-struct Neighbour : juce::Component
-{
-    void paint(juce::Graphics&) override { ++paints; }
-    int paints = 0;
+    bool everything = false;
+    juce::RectangleList<int> areas;
 };
 
 TEST(MeterComponent, AnUpdateRepaintsTheMeterAlone)
 {
-    CountedPanel panel;
-    CountedMeter meter;
-    Neighbour neighbour;
+    juce::Component panel;
+    MeterComponent meter{utils::Angle<float>{0.5f}};
+    juce::Component neighbour;
     panel.setSize(300, 100);
     meter.setBounds(10, 10, 88, 39);
     neighbour.setBounds(150, 10, 88, 39);
     panel.addAndMakeVisible(meter);
     panel.addAndMakeVisible(neighbour);
-    vesk::testing::OnDesktop window{panel};
-
-    // Waits for the window's next paint, which the platform schedules on the message thread.
-    const auto waitForMeterPaint = [&meter]
-    {
-        const int before = meter.paints;
-        for (int attempt = 0; attempt < 2000 && meter.paints == before; ++attempt)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
-        return meter.paints > before;
-    };
-    // The window's first paints (drawing it, then answering the display's expose) cover everything.
-    for (int attempt = 0; attempt < 2000 && neighbour.paints == 0; ++attempt)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
-    ASSERT_GT(neighbour.paints, 0);
-    meter.setValue(0.75f);
-    ASSERT_TRUE(waitForMeterPaint());
-    panel.areasPainted.clear();
-    neighbour.paints = 0;
+    panel.setVisible(true);
+    auto* recorder = new RepaintRecorder;
+    panel.setCachedComponentImage(recorder);
+    recorder->everything = false; // installing it marks the whole panel
 
     meter.setValue(0.25f);
-    ASSERT_TRUE(waitForMeterPaint());
     meter.setValue(0.25f); // the same value repaints too: the panels feed the meter at 30 Hz
-    ASSERT_TRUE(waitForMeterPaint());
-
-    EXPECT_EQ(neighbour.paints, 0);
-    EXPECT_TRUE(meter.getBounds().contains(panel.areasPainted.getBounds())) << panel.areasPainted.getBounds().toString();
+    EXPECT_FALSE(recorder->everything);
+    EXPECT_EQ(recorder->areas.getNumRectangles(), 1);
+    EXPECT_EQ(recorder->areas.getBounds(), meter.getBounds());
+    panel.setCachedComponentImage(nullptr);
 }
 } // namespace
