@@ -45,6 +45,36 @@ void setProportion(Slider& knob, double proportion)
 
 int currentFrame(const Slider& knob) { return frameIndexIn(Slider::mediumSprites(), knob.getCurrentSprite()); }
 
+// Under the address sanitizer its own allocator stands between the program and malloc, so the
+// counts say nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool allocationsAreCounted = false;
+#else
+constexpr bool allocationsAreCounted = true;
+#endif
+
+void startCountingAllocations()
+{
+    vesk::testing::allocationCount = 0;
+    vesk::testing::countingAllocations = true;
+}
+
+int stopCountingAllocations()
+{
+    vesk::testing::countingAllocations = false;
+    return vesk::testing::allocationCount;
+}
+
+/** Allocations made by the second of two runs, so caches that JUCE fills once do not count. */
+template<typename Paint>
+int allocationsOf(Paint&& paint)
+{
+    paint();
+    startCountingAllocations();
+    paint();
+    return stopCountingAllocations();
+}
+
 TEST(KnobStrips, AreDecodedWithTheirSizesAndSixtyOneFrames)
 {
     struct Case
@@ -225,6 +255,8 @@ TEST(Slider, PaintsItsFrameStretchedOverItsBounds)
 
 TEST(Slider, PaintingAllocatesNothingBeyondDrawingTheFrame)
 {
+    if (!allocationsAreCounted)
+        GTEST_SKIP() << "allocations are not counted in sanitizer builds";
     Slider knob;
     knob.setBounds(Slider::Sizes::medium);
     setProportion(knob, 0.3);
@@ -232,18 +264,9 @@ TEST(Slider, PaintingAllocatesNothingBeyondDrawingTheFrame)
     juce::Graphics g{canvas};
     const auto frame = knob.getCurrentSprite();
 
-    const auto countAllocations = [](auto&& paint)
-    {
-        paint(); // warm-up, so caches that JUCE fills once do not count
-        vesk::testing::allocationCount = 0;
-        vesk::testing::countingAllocations = true;
-        paint();
-        vesk::testing::countingAllocations = false;
-        return vesk::testing::allocationCount;
-    };
-    const int justTheFrame = countAllocations(
+    const int justTheFrame = allocationsOf(
         [&] { g.drawImage(frame, knob.getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit); });
-    const int knobPaint = countAllocations([&] { knob.paint(g); });
+    const int knobPaint = allocationsOf([&] { knob.paint(g); });
     EXPECT_LE(knobPaint, justTheFrame);
 }
 
@@ -391,24 +414,17 @@ TEST(MeterComponent, DrawsOneLineInItsNeedleColour)
 
 TEST(MeterComponent, PaintingAllocatesNothingBeyondDrawingTheLine)
 {
+    if (!allocationsAreCounted)
+        GTEST_SKIP() << "allocations are not counted in sanitizer builds";
     MeterComponent meter{utils::Angle<float>{0.5f}};
     meter.setSize(88, 39);
     meter.setValue(0.7f);
     juce::Image canvas{juce::Image::ARGB, 88, 39, true};
     juce::Graphics g{canvas};
 
-    const auto countAllocations = [](auto&& paint)
-    {
-        paint();
-        vesk::testing::allocationCount = 0;
-        vesk::testing::countingAllocations = true;
-        paint();
-        vesk::testing::countingAllocations = false;
-        return vesk::testing::allocationCount;
-    };
     const auto needle = calculateNeedle(meter);
-    const int justTheLine = countAllocations([&] { g.drawLine(needle, 1.0f); });
-    const int meterPaint = countAllocations([&] { meter.paint(g); });
+    const int justTheLine = allocationsOf([&] { g.drawLine(needle, 1.0f); });
+    const int meterPaint = allocationsOf([&] { meter.paint(g); });
     EXPECT_LE(meterPaint, justTheLine);
 }
 
