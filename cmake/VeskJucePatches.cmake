@@ -8,7 +8,8 @@
 # add it to this list; the patches are applied in list order.
 set(VESK_JUCE_PLUGIN_CLIENT_PATCHES
     cmake/juce-patches/vst3-state-trailer-size.patch
-    cmake/juce-patches/vst3-finite-parameter-values.patch)
+    cmake/juce-patches/vst3-finite-parameter-values.patch
+    cmake/juce-patches/vst3-editor-run-loop.patch)
 
 function(vesk_patch_juce_plugin_client)
     find_program(VESK_PATCH_EXECUTABLE patch REQUIRED)

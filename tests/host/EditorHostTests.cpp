@@ -51,3 +51,27 @@ TEST(EditorWindowTest, ShowsTheHostedEditorAndDeliversClicks)
     EXPECT_NE(window.capture(screen).getPixelAt(145, 25), juce::Colours::blue);
     saveScreenshot(window.capture(screen), "ticking-editor-after-keys");
 }
+
+// Two editors of one bundle, one closed: the other must stay alive (timers, input). JUCE 7.0.5's
+// client on Linux drops the whole shared host run loop when one of them goes.
+TEST(EditorWindowTest, AnEditorKeepsRunningWhenAnotherEditorOfItsBundleCloses)
+{
+    Screen screen;
+    auto first = loadPlugin(tickingBundle());
+    auto second = loadPlugin(tickingBundle());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    auto firstWindow = std::make_unique<EditorWindow>(*first, juce::Point<int>{40, 40});
+    EditorWindow secondWindow{*second, {40, 300}};
+    ASSERT_TRUE(keepsTicking(*firstWindow, screen));
+    ASSERT_TRUE(keepsTicking(secondWindow, screen));
+
+    firstWindow.reset();
+    pumpUntil([] { return false; }, 200);
+
+    EXPECT_TRUE(keepsTicking(secondWindow, screen));
+    screen.click(secondWindow.toScreen({200, 100}));
+    EXPECT_TRUE(pumpUntil([&] { return secondWindow.capture(screen).getPixelAt(200, 100) == juce::Colours::white; },
+                          1000));
+}
