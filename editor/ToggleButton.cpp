@@ -29,8 +29,8 @@ void ToggleButton::paintButton(juce::Graphics& g, bool, bool)
         return;
 
     const bool on = getToggleStateValue().getValue();
-    g.drawImage(spriteSheet->getSprite(on ? 1 : 0), getLocalBounds().toFloat(),
-                juce::RectanglePlacement::stretchToFit, false);
+    g.drawImage(spriteSheet->getSprite(on ? 1 : 0), getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit,
+                false);
 }
 
 void trigger(ToggleButton& button) { button.triggerClick(); }
