@@ -1,5 +1,12 @@
 # Build settings that must not live as literals in the code.
 set(VESK_VENDOR_URL "https://vendrosil.example" CACHE STRING "Vendor web address shown by hosts")
+include(${CMAKE_CURRENT_LIST_DIR}/VeskSiteAddress.cmake)
+vesk_check_site_address("${VESK_VENDOR_URL}" vesk_vendor_url_ok)
+if(NOT vesk_vendor_url_ok)
+    message(FATAL_ERROR "VESK_VENDOR_URL must be an https:// address of a host name (letters, digits, dots, hyphens), "
+                        "with no path: the editor links to <address>/privacy-policy")
+endif()
+vesk_privacy_policy_address("${VESK_VENDOR_URL}" VESK_PRIVACY_POLICY_URL)
 set(VESK_VENDOR_EMAIL "support@vendrosil.example" CACHE STRING "Vendor support e-mail shown by hosts")
 
 # Usage analytics: the Countly server, application and request checksum, the same for both

@@ -11,3 +11,14 @@ target_sources(vesk_shared PRIVATE
     editor/LookAndFeel.cpp
     editor/VendrosilLookAndFeel.cpp
     editor/SuiteStatics.cpp)
+# Texts, dialogs, icons, buttons and the checkbox.
+target_sources(vesk_shared PRIVATE
+    editor/Button.cpp
+    editor/Dialog.cpp
+    editor/DimmableComponent.cpp
+    editor/Icon.cpp
+    editor/PrivacyPolicy.cpp
+    editor/Text.cpp)
+# Only this source sees the address, checked in cmake/VeskSettings.cmake.
+set_source_files_properties(editor/PrivacyPolicy.cpp PROPERTIES
+    COMPILE_DEFINITIONS "VESK_PRIVACY_POLICY_URL=\"${VESK_PRIVACY_POLICY_URL}\"")

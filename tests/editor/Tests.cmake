@@ -35,3 +35,16 @@ vesk_add_test_suite(vesk_bundle_resource_tests
         VESK3COMPRESSOR_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:Vesk3Compressor_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
     LIBRARIES vesk_suite_binary_data vesk_equaliser_binary_data vesk_compressor_binary_data ${CMAKE_DL_LIBS}
     DEPENDS Vesk2EQ_VST3 Vesk3Compressor_VST3)
+
+# Editor widget tests: off screen, or in windows of their own under Xvfb.
+vesk_add_test_suite(vesk_editor_widget_tests
+    SOURCES
+        tests/editor/ButtonTests.cpp
+        tests/editor/IconTests.cpp
+        tests/editor/TextDialogTests.cpp
+        tests/editor/WidgetPictureTests.cpp
+    LIBRARIES vesk_shared
+    DEFINITIONS VESK_PICTURE_DIR="${CMAKE_BINARY_DIR}/pictures")
+
+# The configure-time check of the vendor address that the privacy-policy link is built from.
+add_test(NAME EditorSiteAddressCheck COMMAND ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/tests/editor/SiteAddressCheck.cmake)
