@@ -35,9 +35,12 @@ TEST_F(TextStyles, TakeTheirColourAndFontFromTheSuiteSchemesWhenAdded)
         EXPECT_EQ(c.text.getFont(), c.expectedFont);
         EXPECT_EQ(c.text.getFont().getTypefacePtr(), c.expectedFont.getTypefacePtr());
     }
-    // The title is the bold face; captions and body text the regular one.
-    EXPECT_EQ(title.getFont().getTypefaceName(), veskPluginSuite::LookAndFeel::boldFont.getTypefaceName());
-    EXPECT_EQ(body.getFont().getTypefaceName(), veskPluginSuite::LookAndFeel::regularFont.getTypefaceName());
+    // The embedded faces, not a system font: the title bold, captions and body text regular.
+    for (Text* text : std::initializer_list<Text*>{&title, &caption, &body})
+        EXPECT_TRUE(text->getFont().getTypefaceName().startsWith("Plus Jakarta Sans"))
+            << text->getFont().getTypefaceName();
+    EXPECT_NE(title.getFont().getTypefacePtr(), body.getFont().getTypefacePtr());
+    EXPECT_EQ(caption.getFont().getTypefacePtr(), body.getFont().getTypefacePtr());
     EXPECT_LT(caption.getFont().getHeight(), body.getFont().getHeight());
 }
 
