@@ -326,7 +326,9 @@ TEST(HyperlinkAddress, OpensOnlyWellFormedSafeHttpsAddresses)
         EXPECT_EQ(Hyperlink::isSafeToLaunch(url), c.opens) << c.address;
         EXPECT_EQ(link.getMouseCursor() == pointingHand, url.isWellFormed()) << c.address;
         if (c.opens)
+        {
             EXPECT_EQ(recorder.launched.front(), url.toString(true));
+        }
     }
 }
 
