@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 namespace vendrosil::analytics
@@ -58,12 +57,15 @@ constexpr char lockName[] = "Vendrosil.VeskPlugInSuite.Analytics";
 // A save runs on the host's thread while an instance goes: it waits no longer than the stop does.
 constexpr int saveLockTimeoutMilliseconds = 1000;
 constexpr int takeLockTimeoutMilliseconds = 5000;
+// Putting back runs inside a stop: it must never keep the thread past the stop's wait. Without the
+// lock the files simply stay taken, and the next start has them.
+constexpr int putBackLockTimeoutMilliseconds = 100;
 constexpr char takenSuffix[] = ".taken";
 
 /** The locks are per bundle: every destination of this bundle shares them. */
-std::timed_mutex& getThreadLock()
+std::mutex& getThreadLock()
 {
-    static std::timed_mutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -341,9 +343,13 @@ SavedEventsLock::SavedEventsLock(int timeoutMilliseconds, const std::function<bo
     const auto timeLeft = [end] { return int(end - juce::Time::getMillisecondCounter()); };
     constexpr int slice = 50;
 
-    while (!threadLock.try_lock_for(std::chrono::milliseconds(slice)))
+    while (!threadLock.try_lock())
+    {
         if ((giveUp && giveUp()) || timeLeft() <= 0)
             return;
+
+        juce::Thread::sleep(5);
+    }
 
     while (!processLock.enter(slice))
     {
@@ -455,8 +461,7 @@ void SavedEventsTake::putBack()
         return;
 
     {
-        // Without the lock the files simply stay taken, and the next start has them.
-        const SavedEventsLock lock(saveLockTimeoutMilliseconds);
+        const SavedEventsLock lock(putBackLockTimeoutMilliseconds);
 
         if (lock.isLocked() && !savedEventsFile.exists())
             ::rename(taken.front().file.getFullPathName().toRawUTF8(), savedEventsFile.getFullPathName().toRawUTF8());

@@ -49,7 +49,7 @@ public:
     bool isLocked() const { return locked; }
 
 private:
-    std::unique_lock<std::timed_mutex> threadLock;
+    std::unique_lock<std::mutex> threadLock;
     juce::InterProcessLock processLock;
     bool locked = false;
 
