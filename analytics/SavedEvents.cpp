@@ -52,8 +52,14 @@ juce::AnalyticsDestination::AnalyticsEvent jsonToEvent(const JsonElement& elemen
     event.userProperties = jsonToStringPairArray(element.getChildArray(userPropertiesKey));
     return event;
 }
-// Named for the suite, the same in both bundles and in every build that takes the file.
-constexpr char lockName[] = "Vendrosil.VeskPlugInSuite.Analytics";
+/** Named for the suite and the folder, the same in both bundles and every build: the system keeps
+    such locks in one place for all users, and only those sharing a folder need to wait for each
+    other. */
+juce::String getLockName(const juce::File& savedEventsFile)
+{
+    const auto folder = savedEventsFile.getParentDirectory().getFullPathName();
+    return "Vendrosil.VeskPlugInSuite.Analytics." + juce::String::toHexString(folder.hashCode64());
+}
 // A save runs on the host's thread while an instance goes: it waits no longer than the stop does.
 constexpr int saveLockTimeoutMilliseconds = 1000;
 constexpr int takeLockTimeoutMilliseconds = 5000;
@@ -336,8 +342,9 @@ std::optional<EventQueue> restoreEventQueueFromText(const juce::MemoryBlock& tex
 }
 
 //==============================================================================
-SavedEventsLock::SavedEventsLock(int timeoutMilliseconds, const std::function<bool()>& giveUp)
-    : threadLock(getThreadLock(), std::defer_lock), processLock(lockName)
+SavedEventsLock::SavedEventsLock(const juce::File& savedEventsFile, int timeoutMilliseconds,
+                                 const std::function<bool()>& giveUp)
+    : threadLock(getThreadLock(), std::defer_lock), processLock(getLockName(savedEventsFile))
 {
     const auto end = juce::Time::getMillisecondCounter() + juce::uint32(timeoutMilliseconds);
     const auto timeLeft = [end] { return int(end - juce::Time::getMillisecondCounter()); };
@@ -371,7 +378,7 @@ SavedEventsLock::~SavedEventsLock()
 
 juce::Result storeEventQueue(const juce::File& savedEventsFile, const EventQueue& queue)
 {
-    const SavedEventsLock lock(saveLockTimeoutMilliseconds);
+    const SavedEventsLock lock(savedEventsFile, saveLockTimeoutMilliseconds);
 
     if (lock.isLocked())
     {
@@ -396,7 +403,7 @@ SavedEventsTake::SavedEventsTake(const juce::File& file, std::function<bool()> s
     if (shouldStop && shouldStop())
         return;
 
-    const SavedEventsLock lock(takeLockTimeoutMilliseconds, shouldStop);
+    const SavedEventsLock lock(savedEventsFile, takeLockTimeoutMilliseconds, shouldStop);
 
     if (!lock.isLocked())
         return;
@@ -461,7 +468,7 @@ void SavedEventsTake::putBack()
         return;
 
     {
-        const SavedEventsLock lock(putBackLockTimeoutMilliseconds);
+        const SavedEventsLock lock(savedEventsFile, putBackLockTimeoutMilliseconds);
 
         if (lock.isLocked() && !savedEventsFile.exists())
             ::rename(taken.front().file.getFullPathName().toRawUTF8(), savedEventsFile.getFullPathName().toRawUTF8());

@@ -37,13 +37,14 @@ juce::Array<JsonElement> stringPairArrayToJson(const juce::StringPairArray& pair
 juce::StringPairArray jsonToStringPairArray(const juce::Array<JsonElement>& elements);
 
 /** Held around every read-merge-write and every take of "events.json", by every process of either
-    bundle: a lock named for the suite between processes, and a mutex between the threads of this
-    bundle (the system's lock belongs to the whole process). */
+    bundle: a lock named for the suite (and the file's folder) between processes, and a mutex
+    between the threads of this bundle (the system's lock belongs to the whole process). */
 class SavedEventsLock
 {
 public:
     /** Waits up to timeoutMilliseconds, or until giveUp returns true. */
-    SavedEventsLock(int timeoutMilliseconds, const std::function<bool()>& giveUp = {});
+    SavedEventsLock(const juce::File& savedEventsFile, int timeoutMilliseconds,
+                    const std::function<bool()>& giveUp = {});
     ~SavedEventsLock();
 
     bool isLocked() const { return locked; }

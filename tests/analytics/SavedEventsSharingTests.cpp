@@ -214,10 +214,13 @@ TEST_F(SavedEventsSharingTest, ATakeCutShortPutsBackWhatItDidNotRestore)
     ASSERT_TRUE(saveEventQueueToFile(savedEventsFile(), numberedEvents("newer-", 6)).wasOk());
     const auto newer = savedEventsFile().loadFileAsString();
 
+    // Stops at the third event of the second file.
+    bool restoring = false;
     int checks = 0;
     AnalyticsEventQueue restored;
     {
-        SavedEventsTake take(savedEventsFile(), [&] { return ++checks > 4 + 3; });
+        SavedEventsTake take(savedEventsFile(), [&] { return restoring && ++checks > 4 + 2; });
+        restoring = true;
         EXPECT_EQ(take.getNumTakenFiles(), 2);
         EXPECT_FALSE(savedEventsFile().exists()) << "moved aside while it is read";
         restored = take.restore();
@@ -234,8 +237,9 @@ TEST_F(SavedEventsSharingTest, APutBackThatFindsANewFileLeavesItsFileForTheNextS
 {
     ASSERT_TRUE(saveEventQueueToFile(savedEventsFile(), numberedEvents("taken-", 3)).wasOk());
     {
-        int checks = 0;
-        SavedEventsTake take(savedEventsFile(), [&] { return ++checks > 1; }); // stops at the first event
+        bool restoring = false;
+        SavedEventsTake take(savedEventsFile(), [&] { return restoring; }); // stops at the first event
+        restoring = true;
         ASSERT_EQ(take.getNumTakenFiles(), 1);
         ASSERT_TRUE(storeEventQueue(savedEventsFile(), numberedEvents("saved-", 2)).wasOk());
         EXPECT_TRUE(take.restore().empty());
