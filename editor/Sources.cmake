@@ -22,3 +22,7 @@ target_sources(vesk_shared PRIVATE
 # Only this source sees the address, checked in cmake/VeskSettings.cmake.
 set_source_files_properties(editor/PrivacyPolicy.cpp PROPERTIES
     COMPILE_DEFINITIONS "VESK_PRIVACY_POLICY_URL=\"${VESK_PRIVACY_POLICY_URL}\"")
+# The frame's two dialogs.
+target_sources(vesk_shared PRIVATE
+    editor/AnalyticsConsentForm.cpp
+    editor/PreferencesMenu.cpp)

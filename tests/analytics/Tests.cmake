@@ -16,7 +16,8 @@ vesk_add_test_suite(vesk_analytics_controller_tests
         tests/analytics/InstanceAnalyticsTests.cpp
         tests/analytics/HostileFilesTests.cpp
         tests/analytics/CountlyTestServer.cpp
-    LIBRARIES vesk_shared)
+    LIBRARIES vesk_shared
+    RESOURCE_LOCK vesk_analytics_server)
 
 # Countly client: user, metrics, saved events, destination and controller, against the loopback
 # Countly test server that each test starts itself.

@@ -48,3 +48,17 @@ vesk_add_test_suite(vesk_editor_widget_tests
 
 # The configure-time check of the vendor address that the privacy-policy link is built from.
 add_test(NAME EditorSiteAddressCheck COMMAND ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/tests/editor/SiteAddressCheck.cmake)
+# The frame with a test panel: layout, dialog states, consent flows through the real consent file,
+# and the analytics the editor sends while it is on screen, against the loopback Countly test server.
+# They share that server's port with the other analytics tests, so they never run beside them.
+vesk_add_test_suite(vesk_editor_frame_tests
+    SOURCES
+        tests/editor/FrameTests.cpp
+        tests/editor/ConsentDialogTests.cpp
+        tests/editor/ConsentFlowTests.cpp
+        tests/editor/EditorAnalyticsTests.cpp
+        tests/editor/FrameScreenshotTests.cpp
+        tests/analytics/CountlyTestServer.cpp
+    LIBRARIES vesk_equaliser
+    DEFINITIONS VESK_PICTURE_DIR="${CMAKE_BINARY_DIR}/pictures"
+    RESOURCE_LOCK vesk_analytics_server)

@@ -12,7 +12,8 @@ vesk_add_test_suite(vesk_host_tests
         VESK3COMPRESSOR_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:Vesk3Compressor_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
         VESK_VENDOR_URL="${VESK_VENDOR_URL}"
         VESK_VENDOR_EMAIL="${VESK_VENDOR_EMAIL}"
-    DEPENDS Vesk2EQ_VST3 Vesk3Compressor_VST3)
+    DEPENDS Vesk2EQ_VST3 Vesk3Compressor_VST3
+    RESOURCE_LOCK vesk_analytics_server)
 # The raw factory checks read the VST3 SDK's interfaces that JUCE carries.
 target_include_directories(vesk_host_tests SYSTEM PRIVATE
     "${vesk_juce_include_dirs}/juce_audio_processors/format_types/VST3_SDK")

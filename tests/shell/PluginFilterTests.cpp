@@ -55,6 +55,8 @@ public:
     ~CountingEditor() override { --live; }
 
 private:
+    void meteringTimerCallback() override {}
+
     int& live;
 };
 
