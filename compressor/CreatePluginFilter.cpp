@@ -1,6 +1,7 @@
 #include "compressor/CreatePluginFilter.h"
 
 #include "compressor/MainProcessor.h"
+#include "compressor/PluginEditor.h"
 #include "compressor/ParameterLayout.h"
 
 namespace vesk3
@@ -18,7 +19,9 @@ std::unique_ptr<veskPluginSuite::PluginFilter> createFilter()
 {
     return std::make_unique<veskPluginSuite::PluginFilter>(
         buildParameterLayout(), [](veskPluginSuite::PluginFilter& filter) { return createMainProcessor(filter); },
-        [](veskPluginSuite::PluginFilter&) -> std::unique_ptr<veskPluginSuite::PluginEditor> { return nullptr; });
+        [](veskPluginSuite::PluginFilter& filter) -> std::unique_ptr<veskPluginSuite::PluginEditor> {
+            return std::make_unique<PluginEditor>(filter);
+        });
 }
 
 } // namespace vesk3

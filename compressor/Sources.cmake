@@ -1,8 +1,10 @@
 add_library(vesk_compressor STATIC
     compressor/CComp.cpp
     compressor/CreatePluginFilter.cpp
+    compressor/MainControls.cpp
     compressor/MainProcessor.cpp
-    compressor/ParameterLayout.cpp)
+    compressor/ParameterLayout.cpp
+    compressor/PluginEditor.cpp)
 vesk_configure_library(vesk_compressor)
 target_link_libraries(vesk_compressor PUBLIC vesk_shared)
 

@@ -7,7 +7,9 @@ add_library(vesk_equaliser STATIC
     equaliser/Level.cpp
     equaliser/MainProcessor.cpp
     equaliser/MeteringEnvelope.cpp
-    equaliser/ParameterLayout.cpp)
+    equaliser/ParameterLayout.cpp
+    editor/equaliser/MainControls.cpp
+    editor/equaliser/PluginEditor.cpp)
 vesk_configure_library(vesk_equaliser)
 target_link_libraries(vesk_equaliser PUBLIC vesk_shared)
 

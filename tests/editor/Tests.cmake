@@ -62,3 +62,16 @@ vesk_add_test_suite(vesk_editor_frame_tests
     LIBRARIES vesk_equaliser
     DEFINITIONS VESK_PICTURE_DIR="${CMAKE_BINARY_DIR}/pictures"
     RESOURCE_LOCK vesk_analytics_server)
+
+
+# Both plug-in panels and editors with a real filter of each plug-in.
+vesk_add_test_suite(vesk_panel_tests
+    SOURCES
+        tests/editor/EqualiserPanelTests.cpp
+        tests/editor/CompressorPanelTests.cpp
+        tests/editor/MeteringRepaintTests.cpp
+    LIBRARIES vesk_equaliser vesk_compressor)
+
+# Through the built bundles in real windows; in-process twins of the editors tell where to click.
+list(APPEND VESK_EDITOR_HOST_TEST_SOURCES tests/editor/EditorHostTests.cpp)
+list(APPEND VESK_EDITOR_HOST_TEST_LIBRARIES vesk_equaliser vesk_compressor)

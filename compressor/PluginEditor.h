@@ -1,0 +1,21 @@
+#pragma once
+
+#include "editor/PluginEditor.h"
+
+namespace vesk3
+{
+
+/** The compressor's editor: the suite frame with the compressor's background and panel. */
+class PluginEditor : public veskPluginSuite::PluginEditor
+{
+public:
+    explicit PluginEditor(veskPluginSuite::PluginFilter& filter);
+    ~PluginEditor() override;
+
+private:
+    void meteringTimerCallback() override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginEditor)
+};
+
+} // namespace vesk3

@@ -1,0 +1,571 @@
+// Both plug-ins' editors through the built bundles, as a musician meets them: a real window,
+// real pointer and keyboard events at screen positions, and screenshots of each stage.
+
+#include "analytics/Directories.h"
+#include "compressor/CreatePluginFilter.h"
+#include "equaliser/CreatePluginFilter.h"
+#include "compressor/MainControls.h"
+#include "editor/equaliser/MainControls.h"
+#include "tests/editor/PanelTestSupport.h"
+#include "tests/host/EditorWindow.h"
+#include "tests/host/TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace vesk::testing;
+
+namespace
+{
+// The panel lies inside the editor's border, below its header.
+constexpr juce::Point<int> panelOrigin{15, 40};
+
+struct Knob
+{
+    const char* parameterId;
+    juce::Rectangle<int> bounds; // in panel pixels
+};
+
+const std::vector<Knob> equaliserKnobs{
+    {"hiPassFreq", {36, 162, 46, 46}},   {"lowShelfGain", {157, 40, 51, 51}}, {"lowShelfFreq", {159, 197, 46, 46}},
+    {"lowMidGain", {284, 40, 51, 51}},   {"lowMidQ", {292, 130, 35, 35}},     {"lowMidFreq", {286, 197, 46, 46}},
+    {"hiMidGain", {408, 40, 51, 51}},    {"hiMidQ", {416, 130, 35, 35}},      {"hiMidFreq", {410, 197, 46, 46}},
+    {"hiShelfGain", {534, 40, 51, 51}},  {"hiShelfFreq", {537, 197, 46, 46}}, {"lowPassFreq", {652, 162, 46, 46}},
+    {"gain", {795, 191, 51, 51}},
+};
+
+const std::vector<Knob> compressorKnobs{
+    {"inputGain", {35, 164, 51, 51}}, {"ratio", {157, 52, 51, 51}},      {"threshold", {284, 52, 51, 51}},
+    {"attack", {157, 164, 51, 51}},   {"release", {284, 164, 51, 51}},   {"makeUpGain", {777, 52, 51, 51}},
+    {"blend", {780, 170, 46, 46}},
+};
+
+juce::Point<int> inEditor(juce::Rectangle<int> panelBounds) { return panelBounds.getCentre() + panelOrigin; }
+
+/** Where a child of the plug-in's editor sits, asked of an in-process twin of the same editor: the
+    bundle runs the same code, so its layout is the same. */
+juce::Rectangle<int> locateInTwin(juce::AudioProcessorEditor& twin, const std::function<bool(juce::Component&)>& match)
+{
+    std::function<juce::Component*(juce::Component&)> search = [&](juce::Component& parent) -> juce::Component* {
+        for (auto* child : parent.getChildren())
+        {
+            if (match(*child))
+                return child;
+            if (auto* found = search(*child))
+                return found;
+        }
+        return nullptr;
+    };
+    auto* found = search(twin);
+    return found != nullptr ? twin.getLocalArea(found, found->getLocalBounds()) : juce::Rectangle<int>{};
+}
+
+std::vector<float> parameterValues(juce::AudioPluginInstance& instance)
+{
+    std::vector<float> values;
+    for (auto* p : pluginParameters(instance))
+        values.push_back(p->getValue());
+    return values;
+}
+
+juce::AudioProcessorParameter& parameterById(juce::AudioPluginInstance& instance, const juce::String& id)
+{
+    for (auto* p : pluginParameters(instance))
+        if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*>(p); withId != nullptr && withId->getParameterID() == id)
+            return *p;
+    throw std::runtime_error("no parameter " + id.toStdString());
+}
+
+juce::File consentFile() { return vendrosil::getUserAnalyticsDirectory().getChildFile("analytics.xml"); }
+
+// What the twin's own needle shows, in degrees.
+template<typename Panel>
+float twinNeedleDegrees(juce::AudioProcessorEditor& editor)
+{
+    auto* panel = findPanel<Panel>(editor);
+    auto m = panel != nullptr ? meters(*panel) : std::vector<veskPluginSuite::MeterComponent*>{};
+    return m.empty() ? 1000.0f : needleDegrees(*m.front());
+}
+
+struct Product
+{
+    const char* name;
+    juce::File (*bundle)();
+    std::unique_ptr<veskPluginSuite::PluginFilter> (*createFilter)();
+    const std::vector<Knob>* knobs;
+    std::vector<Knob> switches;
+    std::vector<const char*> focusOrder;
+    juce::Rectangle<int> meterBox; // the output or level meter, in panel pixels
+    float (*expectedNeedleDegrees)(juce::AudioProcessorEditor&);
+};
+
+const Product products[]{
+    {"equaliser",
+     equaliserBundle,
+     vesk2::createFilter,
+     &equaliserKnobs,
+     {},
+     {"hiPassFreq", "lowShelfGain", "lowShelfFreq", "lowMidGain", "lowMidQ", "lowMidFreq", "hiMidGain", "hiMidQ",
+      "hiMidFreq", "hiShelfGain", "hiShelfFreq", "lowPassFreq", "gain"},
+     {732, 71, 88, 39},
+     twinNeedleDegrees<vesk2::MainControls>},
+    {"compressor",
+     compressorBundle,
+     vesk3::createFilter,
+     &compressorKnobs,
+     {{"autoRelease", {228, 116, 32, 32}}, {"ioMetering", {424, 183, 40, 31}}},
+     {"inputGain", "ratio", "threshold", "attack", "release", "autoRelease", "makeUpGain", "blend", "ioMetering"},
+     {402, 76, 88, 39},
+     twinNeedleDegrees<vesk3::MainControls>},
+};
+
+struct HostedEditor : ::testing::TestWithParam<Product>
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE(screen.isOpen());
+        instance = loadPlugin(GetParam().bundle());
+        ASSERT_NE(instance, nullptr);
+        instance->setRateAndBufferSizeDetails(44100.0, 512);
+        instance->prepareToPlay(44100.0, 512);
+        twinFilter = GetParam().createFilter();
+        twin.reset(twinFilter->createEditorIfNeeded());
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        if (instance != nullptr)
+            instance->releaseResources();
+        instance.reset();
+        twin.reset();
+        twinFilter.reset();
+    }
+
+    juce::String shot(const juce::String& stage) const { return juce::String{GetParam().name} + "-" + stage; }
+
+    juce::Rectangle<int> buttonWithText(const juce::String& text)
+    {
+        return locateInTwin(*twin, [&](juce::Component& c) {
+            auto* b = dynamic_cast<juce::Button*>(&c);
+            return b != nullptr && b->getButtonText() == text;
+        });
+    }
+
+    juce::Rectangle<int> componentTitled(const juce::String& title)
+    {
+        return locateInTwin(*twin, [&](juce::Component& c) { return c.getTitle() == title; });
+    }
+
+    void open() { window = std::make_unique<EditorWindow>(*instance); }
+
+    /** Answers the consent form with a click on its "share" button. */
+    void shareUsageData()
+    {
+        const auto share = buttonWithText("Share with Vendrosil");
+        ASSERT_FALSE(share.isEmpty());
+        screen.click(window->toScreen(share.getCentre()));
+        pumpUntil([] { return consentFile().existsAsFile(); }, 2000);
+    }
+
+    Screen screen;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::unique_ptr<veskPluginSuite::PluginFilter> twinFilter;
+    std::unique_ptr<juce::AudioProcessorEditor> twin;
+    std::unique_ptr<EditorWindow> window;
+};
+} // namespace
+
+TEST_P(HostedEditor, AsksForConsentOnceAndStoresTheAnswer)
+{
+    open();
+    ASSERT_TRUE(window->hasEditor());
+    EXPECT_EQ(window->screenBounds().getWidth(), 918);
+    EXPECT_EQ(window->screenBounds().getHeight(), 339);
+    const auto withForm = window->capture(screen);
+    saveScreenshot(withForm, shot("consent-form"));
+
+    shareUsageData();
+    ASSERT_TRUE(consentFile().existsAsFile());
+    EXPECT_TRUE(consentFile().loadFileAsString().contains("userConsentsToAnalytics=\"1\""))
+        << consentFile().loadFileAsString();
+
+    pumpMessages(100);
+    const auto atRest = window->capture(screen);
+    saveScreenshot(atRest, shot("at-rest"));
+    // The form and the dimming went: the middle of the panel got brighter.
+    const auto centre = window->screenBounds().withZeroOrigin().getCentre();
+    EXPECT_GT(atRest.getPixelAt(centre.x, centre.y + 100).getBrightness(),
+              withForm.getPixelAt(centre.x, centre.y + 100).getBrightness());
+}
+
+TEST_P(HostedEditor, DraggingAKnobMovesOnlyItsParameter)
+{
+    open();
+    shareUsageData();
+    for (const auto& knob : *GetParam().knobs)
+    {
+        SCOPED_TRACE(knob.parameterId);
+        const auto before = parameterValues(*instance);
+        const auto centre = window->toScreen(inEditor(knob.bounds));
+        // Up turns a knob clockwise; start from its lowest end so the drag always has room.
+        auto& parameter = parameterById(*instance, knob.parameterId);
+        const auto start = parameter.getValue();
+        screen.drag(centre, centre - juce::Point<int>{0, 60});
+        pumpMessages(50);
+        const auto after = parameterValues(*instance);
+        const auto& all = pluginParameters(*instance);
+        for (size_t i = 0; i < all.size(); ++i)
+        {
+            if (all[i] == &parameter)
+            {
+                EXPECT_GT(after[i], start + 0.05f) << "its own parameter moved";
+            }
+            else
+            {
+                EXPECT_EQ(after[i], before[i]) << all[i]->getName(32);
+            }
+        }
+    }
+}
+
+TEST_P(HostedEditor, KnobsTurnedToTheirEnds)
+{
+    open();
+    shareUsageData();
+    const auto turnAll = [this](int pixels) {
+        for (const auto& knob : *GetParam().knobs)
+        {
+            const auto centre = window->toScreen(inEditor(knob.bounds));
+            screen.drag(centre, centre + juce::Point<int>{0, pixels}, 10);
+        }
+        pumpMessages(100);
+    };
+    turnAll(-400);
+    saveScreenshot(window->capture(screen), shot("knobs-at-maximum"));
+    for (const auto& knob : *GetParam().knobs)
+        EXPECT_FLOAT_EQ(parameterById(*instance, knob.parameterId).getValue(), 1.0f) << knob.parameterId;
+    turnAll(400);
+    saveScreenshot(window->capture(screen), shot("knobs-at-minimum"));
+    for (const auto& knob : *GetParam().knobs)
+        EXPECT_FLOAT_EQ(parameterById(*instance, knob.parameterId).getValue(), 0.0f) << knob.parameterId;
+}
+
+TEST_P(HostedEditor, TabWalksTheFocusOrderAndKeysWorkTheControls)
+{
+    open();
+    shareUsageData();
+    pumpMessages(100);
+    // After the form, the keyboard focus is on the panel's first control: each control in turn
+    // takes Up (knobs) or Space (buttons), then Tab moves on.
+    std::vector<juce::String> moved;
+    for (size_t step = 0; step < GetParam().focusOrder.size(); ++step)
+    {
+        const auto before = parameterValues(*instance);
+        const juce::String id = GetParam().focusOrder[step];
+        const auto isButton = id == "autoRelease" || id == "ioMetering";
+        screen.pressKey(isButton ? XK_space : XK_Up);
+        pumpMessages(50);
+        const auto after = parameterValues(*instance);
+        const auto all = pluginParameters(*instance);
+        juce::String changed;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (after[i] != before[i])
+                changed << (changed.isEmpty() ? "" : "+")
+                        << dynamic_cast<juce::HostedAudioProcessorParameter*>(all[i])->getParameterID();
+        moved.push_back(changed);
+        screen.pressKey(XK_Tab);
+    }
+    std::vector<juce::String> expected{GetParam().focusOrder.begin(), GetParam().focusOrder.end()};
+    EXPECT_EQ(moved, expected);
+    saveScreenshot(window->capture(screen), shot("after-keys"));
+}
+
+TEST_P(HostedEditor, SwitchesTakeClicks)
+{
+    if (GetParam().switches.empty())
+        GTEST_SKIP() << "no switches on this panel";
+    open();
+    shareUsageData();
+    for (const auto& control : GetParam().switches)
+    {
+        SCOPED_TRACE(control.parameterId);
+        auto& parameter = parameterById(*instance, control.parameterId);
+        const auto before = parameter.getValue();
+        screen.click(window->toScreen(inEditor(control.bounds)));
+        pumpMessages(50);
+        EXPECT_EQ(parameter.getValue(), 1.0f - before);
+        saveScreenshot(window->capture(screen), shot(juce::String{"clicked-"} + control.parameterId));
+    }
+}
+
+TEST_P(HostedEditor, PreferencesOpenFromTheCogAndClose)
+{
+    open();
+    shareUsageData();
+    pumpMessages(100);
+    const auto atRest = window->capture(screen);
+    const juce::Rectangle<int> dialog{259, 69, 400, 200};
+    // The cog sits at the right end of the header.
+    screen.click(window->toScreen({888, 20}));
+    pumpMessages(100);
+    const auto withPreferences = window->capture(screen);
+    saveScreenshot(withPreferences, shot("preferences"));
+    EXPECT_GT(countChangedPixels(atRest, withPreferences, dialog), dialog.getWidth() * dialog.getHeight() / 2);
+
+    const auto close = componentTitled("Close Preferences");
+    ASSERT_FALSE(close.isEmpty());
+    screen.click(window->toScreen(close.getCentre()));
+    pumpMessages(100);
+    const auto closed = window->capture(screen);
+    saveScreenshot(closed, shot("preferences-closed"));
+    EXPECT_LT(countChangedPixels(atRest, closed, dialog), 50) << "back to the panel at rest";
+}
+
+TEST_P(HostedEditor, NeedleSettlesAtTheAngleTheLevelGives)
+{
+    open();
+    shareUsageData();
+    pumpMessages(100);
+    const auto meterArea = GetParam().meterBox + panelOrigin;
+    const auto rest = window->capture(screen);
+
+    // The same sine through the bundle and through an in-process twin; the twin's meter value is
+    // the angle the level gives.
+    twinFilter->setRateAndBufferSizeDetails(44100.0, 512);
+    twinFilter->prepareToPlay(44100.0, 512);
+    juce::AudioBuffer<float> block{2, 512}, twinBlock{2, 512};
+    juce::MidiBuffer midi;
+    double phase = 0.0;
+    for (int b = 0; b < 200; ++b)
+    {
+        for (int i = 0; i < 512; ++i)
+        {
+            const auto sample = 0.5f * static_cast<float>(std::sin(phase));
+            phase += juce::MathConstants<double>::twoPi * 1000.0 / 44100.0;
+            block.setSample(0, i, sample);
+            block.setSample(1, i, sample);
+        }
+        twinBlock.makeCopyOf(block);
+        processBlock(*instance, block);
+        twinFilter->processBlock(twinBlock, midi);
+        if (b % 8 == 0)
+        {
+            saveScreenshot(window->capture(screen), shot("meters-moving"));
+        }
+        pumpMessages(5);
+    }
+    pumpMessages(200);
+    const auto settled = window->capture(screen);
+    saveScreenshot(settled, shot("meters-settled"));
+
+    const auto expected = GetParam().expectedNeedleDegrees(*twin);
+    const auto seen = findNeedleAngle(rest, settled, meterArea, 30.0f);
+    std::cout << "[ figures  ] " << GetParam().name << ": needle read from the pixels at " << seen
+              << " degrees, level gives " << expected << std::endl;
+    EXPECT_NEAR(seen, expected, 3.0f);
+    twinFilter->releaseResources();
+}
+
+TEST_P(HostedEditor, OpenToFirstPaintAgainstAPlainJuceEditor)
+{
+    // The time from the host asking for the view until the window shows the panel, for this
+    // editor and for a plain JUCE editor that draws the same background.
+    auto plain = loadPlugin(juce::File{VESK_TICKING_EDITOR_BUNDLE});
+    ASSERT_NE(plain, nullptr);
+    const auto timeToFirstPaint = [this](juce::AudioPluginInstance& target) {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        EditorWindow shown{target, {40, 40}, false};
+        const juce::Point<int> probe{459, 250};
+        pumpUntil([&] { return screen.capture({shown.toScreen(probe), shown.toScreen(probe) + juce::Point<int>{1, 1}})
+                                   .getPixelAt(0, 0)
+                                   .getBrightness()
+                               > 0.05f; },
+                  5000);
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    };
+    timeToFirstPaint(*instance);
+    timeToFirstPaint(*plain);
+    std::vector<double> ours, baseline;
+    for (int i = 0; i < 7; ++i)
+    {
+        ours.push_back(timeToFirstPaint(*instance));
+        baseline.push_back(timeToFirstPaint(*plain));
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(baseline.begin(), baseline.end());
+    std::cout << "[ figures  ] " << GetParam().name << ": open to first paint, median " << ours[3]
+              << " ms; plain JUCE editor with the same background " << baseline[3] << " ms (ratio "
+              << ours[3] / baseline[3] << ")" << std::endl;
+}
+
+TEST_P(HostedEditor, OpensAndClosesFiftyTimesWithoutLeaks)
+{
+    const auto cycle = [this] {
+        open();
+        window.reset();
+    };
+    // The first openings decode pictures and fonts once for the module and warm the caches.
+    for (int i = 0; i < 10; ++i)
+        cycle();
+    const auto windowsBefore = screen.countWindows();
+    const auto memoryBefore = residentBytes();
+    for (int i = 0; i < 40; ++i)
+        cycle();
+    pumpMessages(200);
+    EXPECT_EQ(screen.countWindows(), windowsBefore) << "no window is left behind";
+    // An editor holds a 1776 x 568 picture (4 MB); a leak of one per opening would show as 160 MB.
+    const auto growth = static_cast<double>(residentBytes()) - static_cast<double>(memoryBefore);
+    std::cout << "[ figures  ] " << GetParam().name << ": memory growth over 40 openings " << growth / 1.0e6
+              << " MB" << std::endl;
+    EXPECT_LT(growth, 16.0e6);
+
+    // Still works afterwards.
+    open();
+    EXPECT_EQ(window->screenBounds().getWidth(), 918);
+}
+
+TEST_P(HostedEditor, EditorsBuiltAndDroppedWithoutShowingOrShownLate)
+{
+    // Hosts and validators build views they never attach, and attach others much later.
+    for (int i = 0; i < 5; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> neverShown{instance->createEditor()};
+        pumpMessages(20);
+    }
+    auto* early = instance->createEditorIfNeeded();
+    ASSERT_NE(early, nullptr);
+    pumpMessages(300);
+    open(); // takes the same editor into a window
+    const auto first = window->capture(screen);
+    EXPECT_EQ(window->screenBounds().getWidth(), 918);
+    EXPECT_GT(first.getPixelAt(459, 200).getBrightness(), 0.05f) << "painted, not black";
+}
+
+TEST_P(HostedEditor, OpensAndClosesWhileAudioRunsAndParametersAreAutomated)
+{
+    std::atomic<bool> running{true};
+    std::thread audio{[&] {
+        juce::AudioBuffer<float> block{2, 512};
+        while (running)
+        {
+            for (int i = 0; i < 512; ++i)
+            {
+                const auto sample = 0.8f * std::sin(static_cast<float>(i) * 0.1f);
+                block.setSample(0, i, sample);
+                block.setSample(1, i, sample);
+            }
+            processBlock(*instance, block);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }};
+    std::thread automation{[&] {
+        const auto parameters = pluginParameters(*instance);
+        for (int step = 0; running; ++step)
+        {
+            auto* p = parameters[static_cast<size_t>(step) % parameters.size()];
+            p->setValueNotifyingHost(static_cast<float>(step % 100) / 100.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }};
+
+    for (int i = 0; i < 10; ++i)
+    {
+        open();
+        pumpMessages(100);
+        window.reset();
+    }
+    open();
+    pumpMessages(300);
+    saveScreenshot(window->capture(screen), shot("while-automated"));
+    running = false;
+    audio.join();
+    automation.join();
+    EXPECT_EQ(window->screenBounds().getWidth(), 918);
+}
+
+TEST_P(HostedEditor, ClosesWhileAKnobIsBeingDragged)
+{
+    open();
+    shareUsageData();
+    const auto& knob = GetParam().knobs->front();
+    const auto centre = window->toScreen(inEditor(knob.bounds));
+    screen.moveMouse(centre);
+    screen.pressButton();
+    screen.moveMouse(centre - juce::Point<int>{0, 20});
+    window.reset();
+    screen.moveMouse(centre - juce::Point<int>{0, 40});
+    screen.releaseButton();
+    pumpMessages(100);
+
+    // The next editor of the instance works normally.
+    open();
+    auto& parameter = parameterById(*instance, knob.parameterId);
+    const auto start = parameter.getValue();
+    screen.drag(centre, centre - juce::Point<int>{0, 40});
+    pumpMessages(50);
+    EXPECT_GT(parameter.getValue(), start);
+}
+
+TEST_P(HostedEditor, TwoInstancesEditorsOpenAndCloseTogether)
+{
+    auto other = loadPlugin(GetParam().bundle());
+    ASSERT_NE(other, nullptr);
+    const auto windowsBefore = screen.countWindows();
+    for (int i = 0; i < 10; ++i)
+    {
+        open();
+        EditorWindow second{*other, {40, 420}};
+        pumpMessages(50);
+        window.reset();
+        pumpMessages(50);
+    }
+    pumpMessages(100);
+    EXPECT_EQ(screen.countWindows(), windowsBefore);
+}
+
+// Musicians keep several instances open: closing one editor must not freeze the others.
+TEST_P(HostedEditor, AMeterKeepsMovingWhenAnotherEditorOfTheBundleCloses)
+{
+    auto other = loadPlugin(GetParam().bundle());
+    ASSERT_NE(other, nullptr);
+    other->setRateAndBufferSizeDetails(44100.0, 512);
+    other->prepareToPlay(44100.0, 512);
+
+    open();
+    EditorWindow second{*other, {40, 420}};
+    pumpMessages(200);
+    window.reset();
+    pumpMessages(200);
+
+    // Audio that goes loud and quiet in turn, so the needle never rests.
+    const auto meterArea = GetParam().meterBox + panelOrigin;
+    juce::AudioBuffer<float> block{2, 512};
+    const auto play = [&](float peak, int milliseconds) {
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            for (int i = 0; i < 512; ++i)
+            {
+                const auto sample = peak * std::sin(static_cast<float>(i) * 0.2f);
+                block.setSample(0, i, sample);
+                block.setSample(1, i, sample);
+            }
+            processBlock(*other, block);
+            pumpMessages(11);
+        }
+    };
+    play(0.01f, 1500);
+    const auto quiet = second.capture(screen);
+    play(1.0f, 500);
+    const auto loud = second.capture(screen);
+    EXPECT_GT(countChangedPixels(quiet, loud, meterArea), 20) << "the needle moved";
+    other->releaseResources();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPlugIns, HostedEditor, ::testing::ValuesIn(products),
+                         [](const auto& test) { return std::string{test.param.name}; });
