@@ -1,8 +1,8 @@
 #include "compressor/CreatePluginFilter.h"
 
 #include "compressor/MainProcessor.h"
-#include "compressor/PluginEditor.h"
 #include "compressor/ParameterLayout.h"
+#include "compressor/PluginEditor.h"
 
 namespace vesk3
 {
@@ -19,9 +19,8 @@ std::unique_ptr<veskPluginSuite::PluginFilter> createFilter()
 {
     return std::make_unique<veskPluginSuite::PluginFilter>(
         buildParameterLayout(), [](veskPluginSuite::PluginFilter& filter) { return createMainProcessor(filter); },
-        [](veskPluginSuite::PluginFilter& filter) -> std::unique_ptr<veskPluginSuite::PluginEditor> {
-            return std::make_unique<PluginEditor>(filter);
-        });
+        [](veskPluginSuite::PluginFilter& filter) -> std::unique_ptr<veskPluginSuite::PluginEditor>
+        { return std::make_unique<PluginEditor>(filter); });
 }
 
 } // namespace vesk3

@@ -41,8 +41,7 @@ utils::Bounded<float, utils::IsInRangeInclusive<float, 0, 1>> normalise(juce::Au
 }
 
 MainControls::MainControls(veskPluginSuite::PluginFilter& filterToControl)
-    : filter(filterToControl),
-      levelMeter(utils::Angle<float>{layout::levelMeter.maximumAngle}),
+    : filter(filterToControl), levelMeter(utils::Angle<float>{layout::levelMeter.maximumAngle}),
       gainReductionMeter(utils::Angle<float>{layout::gainReductionMeter.maximumAngle}),
       thresholdMarker(utils::Angle<float>{layout::thresholdMarker.maximumAngle}),
       thresholdParameter(parameterOf<juce::AudioParameterFloat>(filter, "threshold")),
@@ -56,14 +55,16 @@ MainControls::MainControls(veskPluginSuite::PluginFilter& filterToControl)
     thresholdMarker.setBounds(boundsOf(layout::thresholdMarker));
     addAndMakeVisible(thresholdMarker);
 
-    const auto place = [this](auto& control, juce::Rectangle<int> bounds, std::string_view title,
-                              std::string_view parameterId) {
+    const auto place =
+        [this](auto& control, juce::Rectangle<int> bounds, std::string_view title, std::string_view parameterId)
+    {
         control.setBounds(bounds);
         control.setTitle(toString(title));
         filter.attach(control, toString(parameterId));
         addAndMakeVisible(control);
     };
-    const auto placeKnob = [&place](veskPluginSuite::Slider& knob, const veskPluginSuite::panelLayout::KnobPlacement& row) {
+    const auto placeKnob = [&place](veskPluginSuite::Slider& knob,
+                                    const veskPluginSuite::panelLayout::KnobPlacement& row) {
         place(knob, {row.x, row.y, row.side(), row.side()}, row.title, row.parameterId);
     };
     const auto placeSwitch = [&place](veskPluginSuite::ToggleButton& button,

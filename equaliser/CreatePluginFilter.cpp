@@ -1,7 +1,7 @@
 #include "equaliser/CreatePluginFilter.h"
 
-#include "equaliser/MainProcessor.h"
 #include "editor/equaliser/PluginEditor.h"
+#include "equaliser/MainProcessor.h"
 #include "equaliser/ParameterLayout.h"
 
 namespace vesk2
@@ -19,9 +19,8 @@ std::unique_ptr<veskPluginSuite::PluginFilter> createFilter()
 {
     return std::make_unique<veskPluginSuite::PluginFilter>(
         buildParameterLayout(), [](veskPluginSuite::PluginFilter& filter) { return createMainProcessor(filter); },
-        [](veskPluginSuite::PluginFilter& filter) -> std::unique_ptr<veskPluginSuite::PluginEditor> {
-            return std::make_unique<PluginEditor>(filter);
-        });
+        [](veskPluginSuite::PluginFilter& filter) -> std::unique_ptr<veskPluginSuite::PluginEditor>
+        { return std::make_unique<PluginEditor>(filter); });
 }
 
 } // namespace vesk2

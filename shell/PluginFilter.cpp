@@ -101,10 +101,20 @@ bool PluginFilter::producesMidi() const { return false; }
 
 juce::AudioProcessorParameter* PluginFilter::getBypassParameter() const { return &bypassParameter; }
 
-juce::AudioProcessorEditor* PluginFilter::createEditor() { return editorFactory(*this).release(); }
+// On Linux, until a host window attaches, JUCE's messages run on a thread of the plug-in's own
+// while the host builds editors on its thread: a parameter attachment made here posts its first
+// update to that thread, which could run it while the host thread destroys the editor. Holding
+// the message thread still while an editor is built (and, for the throw-away one, destroyed)
+// keeps the two apart. On the message thread itself the lock costs nothing.
+juce::AudioProcessorEditor* PluginFilter::createEditor()
+{
+    const juce::MessageManagerLock messageThreadHeld;
+    return editorFactory(*this).release();
+}
 
 bool PluginFilter::hasEditor() const
 {
+    const juce::MessageManagerLock messageThreadHeld;
     const auto editor = editorFactory(const_cast<PluginFilter&>(*this));
     return editor != nullptr;
 }

@@ -159,7 +159,8 @@ TEST_F(CompressorPanel, TabFollowsTheControlsTableNotTheBuildOrder)
     ASSERT_NE(panel, nullptr);
     auto traverser = editor->createKeyboardFocusTraverser();
     std::vector<juce::String> order;
-    auto* current = traverser->getDefaultComponent(editor.get());
+    // The header's preferences button comes before the panel; the panel's own order starts here.
+    auto* current = findByTitle(*panel, controlRows.front().title);
     for (size_t i = 0; current != nullptr && i < controlRows.size(); ++i)
     {
         order.push_back(current->getTitle());

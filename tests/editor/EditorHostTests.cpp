@@ -3,9 +3,9 @@
 
 #include "analytics/Directories.h"
 #include "compressor/CreatePluginFilter.h"
-#include "equaliser/CreatePluginFilter.h"
 #include "compressor/MainControls.h"
 #include "editor/equaliser/MainControls.h"
+#include "equaliser/CreatePluginFilter.h"
 #include "tests/editor/PanelTestSupport.h"
 #include "tests/host/EditorWindow.h"
 #include "tests/host/TestHost.h"
@@ -31,16 +31,16 @@ struct Knob
 };
 
 const std::vector<Knob> equaliserKnobs{
-    {"hiPassFreq", {36, 162, 46, 46}},   {"lowShelfGain", {157, 40, 51, 51}}, {"lowShelfFreq", {159, 197, 46, 46}},
-    {"lowMidGain", {284, 40, 51, 51}},   {"lowMidQ", {292, 130, 35, 35}},     {"lowMidFreq", {286, 197, 46, 46}},
-    {"hiMidGain", {408, 40, 51, 51}},    {"hiMidQ", {416, 130, 35, 35}},      {"hiMidFreq", {410, 197, 46, 46}},
-    {"hiShelfGain", {534, 40, 51, 51}},  {"hiShelfFreq", {537, 197, 46, 46}}, {"lowPassFreq", {652, 162, 46, 46}},
+    {"hiPassFreq", {36, 162, 46, 46}},  {"lowShelfGain", {157, 40, 51, 51}}, {"lowShelfFreq", {159, 197, 46, 46}},
+    {"lowMidGain", {284, 40, 51, 51}},  {"lowMidQ", {292, 130, 35, 35}},     {"lowMidFreq", {286, 197, 46, 46}},
+    {"hiMidGain", {408, 40, 51, 51}},   {"hiMidQ", {416, 130, 35, 35}},      {"hiMidFreq", {410, 197, 46, 46}},
+    {"hiShelfGain", {534, 40, 51, 51}}, {"hiShelfFreq", {537, 197, 46, 46}}, {"lowPassFreq", {652, 162, 46, 46}},
     {"gain", {795, 191, 51, 51}},
 };
 
 const std::vector<Knob> compressorKnobs{
-    {"inputGain", {35, 164, 51, 51}}, {"ratio", {157, 52, 51, 51}},      {"threshold", {284, 52, 51, 51}},
-    {"attack", {157, 164, 51, 51}},   {"release", {284, 164, 51, 51}},   {"makeUpGain", {777, 52, 51, 51}},
+    {"inputGain", {35, 164, 51, 51}}, {"ratio", {157, 52, 51, 51}},    {"threshold", {284, 52, 51, 51}},
+    {"attack", {157, 164, 51, 51}},   {"release", {284, 164, 51, 51}}, {"makeUpGain", {777, 52, 51, 51}},
     {"blend", {780, 170, 46, 46}},
 };
 
@@ -50,7 +50,8 @@ juce::Point<int> inEditor(juce::Rectangle<int> panelBounds) { return panelBounds
     bundle runs the same code, so its layout is the same. */
 juce::Rectangle<int> locateInTwin(juce::AudioProcessorEditor& twin, const std::function<bool(juce::Component&)>& match)
 {
-    std::function<juce::Component*(juce::Component&)> search = [&](juce::Component& parent) -> juce::Component* {
+    std::function<juce::Component*(juce::Component&)> search = [&](juce::Component& parent) -> juce::Component*
+    {
         for (auto* child : parent.getChildren())
         {
             if (match(*child))
@@ -72,10 +73,17 @@ std::vector<float> parameterValues(juce::AudioPluginInstance& instance)
     return values;
 }
 
+// The host knows a parameter by the VST3 number JUCE's client makes of its ID.
+juce::String hostId(juce::AudioProcessorParameter& parameter)
+{
+    auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(&parameter);
+    return hosted != nullptr ? hosted->getParameterID() : juce::String{};
+}
+
 juce::AudioProcessorParameter& parameterById(juce::AudioPluginInstance& instance, const juce::String& id)
 {
     for (auto* p : pluginParameters(instance))
-        if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*>(p); withId != nullptr && withId->getParameterID() == id)
+        if (hostId(*p) == juce::String{hostParameterId(id)})
             return *p;
     throw std::runtime_error("no parameter " + id.toStdString());
 }
@@ -103,6 +111,9 @@ struct Product
     float (*expectedNeedleDegrees)(juce::AudioProcessorEditor&);
 };
 
+// Test names show the plug-in, not the bytes of the row.
+[[maybe_unused]] void PrintTo(const Product& product, std::ostream* stream) { *stream << product.name; }
+
 const Product products[]{
     {"equaliser",
      equaliserBundle,
@@ -128,6 +139,8 @@ struct HostedEditor : ::testing::TestWithParam<Product>
     void SetUp() override
     {
         ASSERT_TRUE(screen.isOpen());
+        // Every test meets the editor as on first use, also when several run in one process.
+        consentFile().deleteFile();
         instance = loadPlugin(GetParam().bundle());
         ASSERT_NE(instance, nullptr);
         instance->setRateAndBufferSizeDetails(44100.0, 512);
@@ -150,10 +163,12 @@ struct HostedEditor : ::testing::TestWithParam<Product>
 
     juce::Rectangle<int> buttonWithText(const juce::String& text)
     {
-        return locateInTwin(*twin, [&](juce::Component& c) {
-            auto* b = dynamic_cast<juce::Button*>(&c);
-            return b != nullptr && b->getButtonText() == text;
-        });
+        return locateInTwin(*twin,
+                            [&](juce::Component& c)
+                            {
+                                auto* b = dynamic_cast<juce::Button*>(&c);
+                                return b != nullptr && b->getButtonText() == text;
+                            });
     }
 
     juce::Rectangle<int> componentTitled(const juce::String& title)
@@ -161,7 +176,8 @@ struct HostedEditor : ::testing::TestWithParam<Product>
         return locateInTwin(*twin, [&](juce::Component& c) { return c.getTitle() == title; });
     }
 
-    void open() { window = std::make_unique<EditorWindow>(*instance); }
+    // Low enough on the screen that a knob of the top row can be dragged a whole turn upwards.
+    void open() { window = std::make_unique<EditorWindow>(*instance, juce::Point<int>{40, 420}); }
 
     /** Answers the consent form with a click on its "share" button. */
     void shareUsageData()
@@ -197,10 +213,10 @@ TEST_P(HostedEditor, AsksForConsentOnceAndStoresTheAnswer)
     pumpMessages(100);
     const auto atRest = window->capture(screen);
     saveScreenshot(atRest, shot("at-rest"));
-    // The form and the dimming went: the middle of the panel got brighter.
-    const auto centre = window->screenBounds().withZeroOrigin().getCentre();
-    EXPECT_GT(atRest.getPixelAt(centre.x, centre.y + 100).getBrightness(),
-              withForm.getPixelAt(centre.x, centre.y + 100).getBrightness());
+    // The form and the dimming went: bare metal between two columns of knobs is bright again.
+    const juce::Point<int> metal{600, 150};
+    EXPECT_GT(atRest.getPixelAt(metal.x, metal.y).getBrightness(), 0.5f);
+    EXPECT_LT(withForm.getPixelAt(metal.x, metal.y).getBrightness(), 0.4f);
 }
 
 TEST_P(HostedEditor, DraggingAKnobMovesOnlyItsParameter)
@@ -212,18 +228,20 @@ TEST_P(HostedEditor, DraggingAKnobMovesOnlyItsParameter)
         SCOPED_TRACE(knob.parameterId);
         const auto before = parameterValues(*instance);
         const auto centre = window->toScreen(inEditor(knob.bounds));
-        // Up turns a knob clockwise; start from its lowest end so the drag always has room.
         auto& parameter = parameterById(*instance, knob.parameterId);
         const auto start = parameter.getValue();
-        screen.drag(centre, centre - juce::Point<int>{0, 60});
+        // Up turns a knob clockwise; a knob at its top end is turned down instead.
+        const auto up = start < 0.5f;
+        screen.drag(centre, centre + juce::Point<int>{0, up ? -60 : 60});
         pumpMessages(50);
         const auto after = parameterValues(*instance);
-        const auto& all = pluginParameters(*instance);
+        const auto all = pluginParameters(*instance);
         for (size_t i = 0; i < all.size(); ++i)
         {
             if (all[i] == &parameter)
             {
-                EXPECT_GT(after[i], start + 0.05f) << "its own parameter moved";
+                EXPECT_GT(std::abs(after[i] - start), 0.05f) << "its own parameter moved";
+                EXPECT_EQ(after[i] > start, up);
             }
             else
             {
@@ -237,7 +255,8 @@ TEST_P(HostedEditor, KnobsTurnedToTheirEnds)
 {
     open();
     shareUsageData();
-    const auto turnAll = [this](int pixels) {
+    const auto turnAll = [this](int pixels)
+    {
         for (const auto& knob : *GetParam().knobs)
         {
             const auto centre = window->toScreen(inEditor(knob.bounds));
@@ -260,23 +279,28 @@ TEST_P(HostedEditor, TabWalksTheFocusOrderAndKeysWorkTheControls)
     open();
     shareUsageData();
     pumpMessages(100);
-    // After the form, the keyboard focus is on the panel's first control: each control in turn
-    // takes Up (knobs) or Space (buttons), then Tab moves on.
+    // A click on the first control of the order gives it the keyboard focus (and turns nothing);
+    // then each control in turn takes an arrow key (knobs) or Space (buttons), and Tab moves on.
+    const auto& firstKnob = GetParam().knobs->front();
+    ASSERT_EQ(juce::String{firstKnob.parameterId}, juce::String{GetParam().focusOrder.front()});
+    screen.click(window->toScreen(inEditor(firstKnob.bounds)));
     std::vector<juce::String> moved;
     for (size_t step = 0; step < GetParam().focusOrder.size(); ++step)
     {
         const auto before = parameterValues(*instance);
         const juce::String id = GetParam().focusOrder[step];
         const auto isButton = id == "autoRelease" || id == "ioMetering";
-        screen.pressKey(isButton ? XK_space : XK_Up);
+        const auto atTop = parameterById(*instance, id).getValue() > 0.99f;
+        screen.pressKey(isButton ? XK_space : (atTop ? XK_Down : XK_Up));
         pumpMessages(50);
         const auto after = parameterValues(*instance);
         const auto all = pluginParameters(*instance);
         juce::String changed;
         for (size_t i = 0; i < all.size(); ++i)
             if (after[i] != before[i])
-                changed << (changed.isEmpty() ? "" : "+")
-                        << dynamic_cast<juce::HostedAudioProcessorParameter*>(all[i])->getParameterID();
+                for (const auto* known : GetParam().focusOrder)
+                    if (hostId(*all[i]) == juce::String{hostParameterId(known)})
+                        changed << (changed.isEmpty() ? "" : "+") << known;
         moved.push_back(changed);
         screen.pressKey(XK_Tab);
     }
@@ -377,15 +401,19 @@ TEST_P(HostedEditor, OpenToFirstPaintAgainstAPlainJuceEditor)
     // editor and for a plain JUCE editor that draws the same background.
     auto plain = loadPlugin(juce::File{VESK_TICKING_EDITOR_BUNDLE});
     ASSERT_NE(plain, nullptr);
-    const auto timeToFirstPaint = [this](juce::AudioPluginInstance& target) {
+    const auto timeToFirstPaint = [this](juce::AudioPluginInstance& target)
+    {
         const auto start = juce::Time::getMillisecondCounterHiRes();
         EditorWindow shown{target, {40, 40}, false};
         const juce::Point<int> probe{459, 250};
-        pumpUntil([&] { return screen.capture({shown.toScreen(probe), shown.toScreen(probe) + juce::Point<int>{1, 1}})
-                                   .getPixelAt(0, 0)
-                                   .getBrightness()
-                               > 0.05f; },
-                  5000);
+        pumpUntil(
+            [&]
+            {
+                return screen.capture({shown.toScreen(probe), shown.toScreen(probe) + juce::Point<int>{1, 1}})
+                           .getPixelAt(0, 0)
+                           .getBrightness() > 0.05f;
+            },
+            5000);
         return juce::Time::getMillisecondCounterHiRes() - start;
     };
     timeToFirstPaint(*instance);
@@ -405,7 +433,8 @@ TEST_P(HostedEditor, OpenToFirstPaintAgainstAPlainJuceEditor)
 
 TEST_P(HostedEditor, OpensAndClosesFiftyTimesWithoutLeaks)
 {
-    const auto cycle = [this] {
+    const auto cycle = [this]
+    {
         open();
         window.reset();
     };
@@ -420,8 +449,8 @@ TEST_P(HostedEditor, OpensAndClosesFiftyTimesWithoutLeaks)
     EXPECT_EQ(screen.countWindows(), windowsBefore) << "no window is left behind";
     // An editor holds a 1776 x 568 picture (4 MB); a leak of one per opening would show as 160 MB.
     const auto growth = static_cast<double>(residentBytes()) - static_cast<double>(memoryBefore);
-    std::cout << "[ figures  ] " << GetParam().name << ": memory growth over 40 openings " << growth / 1.0e6
-              << " MB" << std::endl;
+    std::cout << "[ figures  ] " << GetParam().name << ": memory growth over 40 openings " << growth / 1.0e6 << " MB"
+              << std::endl;
     EXPECT_LT(growth, 16.0e6);
 
     // Still works afterwards.
@@ -449,29 +478,31 @@ TEST_P(HostedEditor, EditorsBuiltAndDroppedWithoutShowingOrShownLate)
 TEST_P(HostedEditor, OpensAndClosesWhileAudioRunsAndParametersAreAutomated)
 {
     std::atomic<bool> running{true};
-    std::thread audio{[&] {
-        juce::AudioBuffer<float> block{2, 512};
-        while (running)
-        {
-            for (int i = 0; i < 512; ++i)
-            {
-                const auto sample = 0.8f * std::sin(static_cast<float>(i) * 0.1f);
-                block.setSample(0, i, sample);
-                block.setSample(1, i, sample);
-            }
-            processBlock(*instance, block);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }};
-    std::thread automation{[&] {
-        const auto parameters = pluginParameters(*instance);
-        for (int step = 0; running; ++step)
-        {
-            auto* p = parameters[static_cast<size_t>(step) % parameters.size()];
-            p->setValueNotifyingHost(static_cast<float>(step % 100) / 100.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }};
+    std::thread audio{[&]
+                      {
+                          juce::AudioBuffer<float> block{2, 512};
+                          while (running)
+                          {
+                              for (int i = 0; i < 512; ++i)
+                              {
+                                  const auto sample = 0.8f * std::sin(static_cast<float>(i) * 0.1f);
+                                  block.setSample(0, i, sample);
+                                  block.setSample(1, i, sample);
+                              }
+                              processBlock(*instance, block);
+                              std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                          }
+                      }};
+    std::thread automation{[&]
+                           {
+                               const auto parameters = pluginParameters(*instance);
+                               for (int step = 0; running; ++step)
+                               {
+                                   auto* p = parameters[static_cast<size_t>(step) % parameters.size()];
+                                   p->setValueNotifyingHost(static_cast<float>(step % 100) / 100.0f);
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                               }
+                           }};
 
     for (int i = 0; i < 10; ++i)
     {
@@ -502,8 +533,10 @@ TEST_P(HostedEditor, ClosesWhileAKnobIsBeingDragged)
     screen.releaseButton();
     pumpMessages(100);
 
-    // The next editor of the instance works normally.
+    // The next editor of the instance works: JUCE never saw the release that went to the closed
+    // window, so the first press after reopening only ends that old drag; from then on knobs turn.
     open();
+    screen.click(centre);
     auto& parameter = parameterById(*instance, knob.parameterId);
     const auto start = parameter.getValue();
     screen.drag(centre, centre - juce::Point<int>{0, 40});
@@ -519,7 +552,7 @@ TEST_P(HostedEditor, TwoInstancesEditorsOpenAndCloseTogether)
     for (int i = 0; i < 10; ++i)
     {
         open();
-        EditorWindow second{*other, {40, 420}};
+        EditorWindow second{*other, {40, 20}};
         pumpMessages(50);
         window.reset();
         pumpMessages(50);
@@ -537,15 +570,17 @@ TEST_P(HostedEditor, AMeterKeepsMovingWhenAnotherEditorOfTheBundleCloses)
     other->prepareToPlay(44100.0, 512);
 
     open();
-    EditorWindow second{*other, {40, 420}};
-    pumpMessages(200);
+    shareUsageData(); // no form over the meters
+    EditorWindow second{*other, {40, 20}};
+    pumpMessages(400);
     window.reset();
     pumpMessages(200);
 
     // Audio that goes loud and quiet in turn, so the needle never rests.
     const auto meterArea = GetParam().meterBox + panelOrigin;
     juce::AudioBuffer<float> block{2, 512};
-    const auto play = [&](float peak, int milliseconds) {
+    const auto play = [&](float peak, int milliseconds)
+    {
         const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
         while (juce::Time::getMillisecondCounter() < end)
         {

@@ -112,7 +112,8 @@ TEST_F(EqualiserPanel, EveryKnobFollowsItsParameterAndMovesIt)
         runMessageLoop(20);
         EXPECT_NEAR(k.valueToProportionOfLength(k.getValue()), 0.25, 0.01);
 
-        const auto before = [&] {
+        const auto before = [&]
+        {
             std::vector<float> values;
             for (auto* q : filter->getParameters())
                 values.push_back(q->getValue());
@@ -136,7 +137,8 @@ TEST_F(EqualiserPanel, TabVisitsTheKnobsColumnByColumn)
     ASSERT_NE(panel, nullptr);
     auto traverser = editor->createKeyboardFocusTraverser();
     std::vector<juce::String> order;
-    auto* current = traverser->getDefaultComponent(editor.get());
+    // The header's preferences button comes before the panel; the panel's own order starts here.
+    auto* current = findByTitle(*panel, knobRows.front().title);
     for (size_t i = 0; current != nullptr && i < knobRows.size(); ++i)
     {
         order.push_back(current->getTitle());

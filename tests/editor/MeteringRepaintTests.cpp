@@ -58,9 +58,14 @@ struct Product
     std::vector<juce::Rectangle<int>> meterBoxes; // in panel pixels
 };
 
+// Test names show the plug-in, not the bytes of the row.
+[[maybe_unused]] void PrintTo(const Product& product, std::ostream* stream) { *stream << product.name; }
+
 const Product products[]{
     {"equaliser", vesk2::createFilter, makeWithoutMetering<vesk2::PluginEditor>, {{732, 71, 88, 39}}},
-    {"compressor", vesk3::createFilter, makeWithoutMetering<vesk3::PluginEditor>,
+    {"compressor",
+     vesk3::createFilter,
+     makeWithoutMetering<vesk3::PluginEditor>,
      {{402, 76, 88, 39}, {610, 122, 88, 39}}},
 };
 
@@ -130,7 +135,8 @@ TEST_P(Metering, ATickRepaintsOnlyTheNeedles)
 
 TEST_P(Metering, CpuTimeOfMeteringAgainstTheSameEditorWithoutIt)
 {
-    const auto measure = [this](bool metering) {
+    const auto measure = [this](bool metering)
+    {
         auto editor = metering ? std::unique_ptr<juce::AudioProcessorEditor>{filter->createEditorIfNeeded()}
                                : GetParam().createEditorWithoutMetering(*filter);
         editor->addToDesktop(0);
@@ -144,8 +150,13 @@ TEST_P(Metering, CpuTimeOfMeteringAgainstTheSameEditorWithoutIt)
     };
 
     measure(true); // warms caches and the font and picture decoders
-    const auto with = measure(true);
-    const auto without = measure(false);
+    // Alternating runs, the quickest of each: other work on the machine only ever adds time.
+    auto with = 1.0e9, without = 1.0e9;
+    for (int run = 0; run < 3; ++run)
+    {
+        with = std::min(with, measure(true));
+        without = std::min(without, measure(false));
+    }
     std::cout << "[ figures  ] " << GetParam().name << ": CPU over 2 s of audio with 30 Hz metering " << with * 1000.0
               << " ms, with the timer stopped " << without * 1000.0 << " ms, metering costs "
               << (with - without) * 500.0 << " ms per second (ratio " << with / without << ")" << std::endl;

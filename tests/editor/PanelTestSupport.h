@@ -21,7 +21,10 @@ struct ControlRow
     const char* parameterId;
 };
 
-inline void runMessageLoop(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
+inline void runMessageLoop(int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
 
 /** The plug-in's panel inside its editor: the one child that is neither the frame's own parts
     nor hidden, found by its type. */

@@ -72,6 +72,6 @@ TEST(EditorWindowTest, AnEditorKeepsRunningWhenAnotherEditorOfItsBundleCloses)
 
     EXPECT_TRUE(keepsTicking(secondWindow, screen));
     screen.click(secondWindow.toScreen({200, 100}));
-    EXPECT_TRUE(pumpUntil([&] { return secondWindow.capture(screen).getPixelAt(200, 100) == juce::Colours::white; },
-                          1000));
+    EXPECT_TRUE(
+        pumpUntil([&] { return secondWindow.capture(screen).getPixelAt(200, 100) == juce::Colours::white; }, 1000));
 }

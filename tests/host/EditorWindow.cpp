@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <fstream>
 #include <unistd.h>
 
 namespace vesk::testing
@@ -59,7 +60,8 @@ juce::Image Screen::capture(juce::Rectangle<int> screenArea) const
         return {};
 
     // Where each colour sits in an X pixel, whatever the server's visual.
-    const auto channel = [](unsigned long pixel, unsigned long mask) {
+    const auto channel = [](unsigned long pixel, unsigned long mask)
+    {
         if (mask == 0)
             return juce::uint8{0};
         int shift = 0;
@@ -138,7 +140,8 @@ void Screen::pressKey(unsigned long keysym, bool withShift)
 
 int Screen::countWindows() const
 {
-    std::function<int(Window)> count = [&](Window window) {
+    std::function<int(Window)> count = [&](Window window)
+    {
         Window root = 0, parent = 0;
         Window* children = nullptr;
         unsigned int numChildren = 0;
@@ -222,8 +225,8 @@ int countChangedPixels(const juce::Image& before, const juce::Image& after, juce
         {
             const auto a = before.getPixelAt(x, y);
             const auto b = after.getPixelAt(x, y);
-            if (std::abs(a.getRed() - b.getRed()) > tolerance || std::abs(a.getGreen() - b.getGreen()) > tolerance
-                || std::abs(a.getBlue() - b.getBlue()) > tolerance)
+            if (std::abs(a.getRed() - b.getRed()) > tolerance || std::abs(a.getGreen() - b.getGreen()) > tolerance ||
+                std::abs(a.getBlue() - b.getBlue()) > tolerance)
                 ++changed;
         }
     return changed;
@@ -231,10 +234,12 @@ int countChangedPixels(const juce::Image& before, const juce::Image& after, juce
 
 size_t residentBytes()
 {
-    // The second number of /proc/self/statm: resident pages.
-    const auto fields = juce::StringArray::fromTokens(juce::File{"/proc/self/statm"}.loadFileAsString(), false);
-    return fields.size() > 1 ? static_cast<size_t>(fields[1].getLargeIntValue()) * static_cast<size_t>(sysconf(_SC_PAGESIZE))
-                             : 0;
+    // The second number of /proc/self/statm: resident pages. (JUCE reads files by their size,
+    // which /proc reports as 0.)
+    std::ifstream statm{"/proc/self/statm"};
+    size_t totalPages = 0, residentPages = 0;
+    statm >> totalPages >> residentPages;
+    return residentPages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
 juce::File saveScreenshot(const juce::Image& image, const juce::String& name)
@@ -259,7 +264,8 @@ namespace vesk::testing
 float findNeedleAngle(const juce::Image& before, const juce::Image& after, juce::Rectangle<int> meterBox,
                       float maximumDegrees)
 {
-    const auto brightness = [](const juce::Image& image, juce::Point<int> p) {
+    const auto brightness = [](const juce::Image& image, juce::Point<int> p)
+    {
         const auto c = image.getPixelAt(p.x, p.y);
         return static_cast<float>(c.getRed() + c.getGreen() + c.getBlue()) / 3.0f;
     };
