@@ -7,11 +7,17 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <X11/Xlib.h>
+
 #include <cstdlib>
 #include <iostream>
 
 namespace
 {
+// JUCE asks for window-manager atoms that a bare virtual display does not have; like the tests,
+// carry on rather than let Xlib end the process.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 struct Picture
 {
     const char* bundle;
@@ -87,6 +93,9 @@ int main(int argc, char** argv)
         std::cerr << "usage: vesk_editor_screenshots <output folder>" << std::endl;
         return 2;
     }
+    XInitThreads();
+    XSetErrorHandler(ignoreXErrors);
+
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
     folder.createDirectory();
 
