@@ -449,8 +449,9 @@ TEST_P(HostedEditor, OpensAndClosesFiftyTimesWithoutLeaks)
     EXPECT_EQ(screen.countWindows(), windowsBefore) << "no window is left behind";
     // An editor holds a 1776 x 568 picture (4 MB); a leak of one per opening would show as 160 MB.
     const auto growth = static_cast<double>(residentBytes()) - static_cast<double>(memoryBefore);
-    std::cout << "[ figures  ] " << GetParam().name << ": memory growth over 40 openings " << growth / 1.0e6 << " MB"
-              << std::endl;
+    std::cout << "[ figures  ] " << GetParam().name << ": resident memory " << static_cast<double>(memoryBefore) / 1.0e6
+              << " MB after 10 openings, growth over 40 more " << growth / 1.0e6 << " MB" << std::endl;
+    EXPECT_GT(memoryBefore, 0u);
     EXPECT_LT(growth, 16.0e6);
 
     // Still works afterwards.
