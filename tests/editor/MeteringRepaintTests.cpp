@@ -114,7 +114,8 @@ TEST_P(Metering, ATickRepaintsOnlyTheNeedles)
     std::unique_ptr<juce::AudioProcessorEditor> editor{filter->createEditorIfNeeded()};
     editor->addToDesktop(0);
     editor->setVisible(true);
-    runMessageLoop(200);
+    // Showing the window moves the keyboard focus to the first knob, which repaints it once.
+    runMessageLoop(600);
 
     auto* recorder = new RepaintRecorder;
     editor->setCachedComponentImage(recorder);
