@@ -61,3 +61,14 @@ function(vesk_add_test_juce target)
         JUCE_MODAL_LOOPS_PERMITTED=1
         JUCE_MODULE_AVAILABLE_juce_dsp=1)
 endfunction()
+
+# JUCE's MemoryBlock copies an empty block with memcpy(nullptr, nullptr, 0) whenever a URL is
+# copied: harmless, but fatal under -fno-sanitize-recover. Exempt that one check in JUCE's core only.
+if(VESK_SANITIZE MATCHES "undefined")
+    foreach(dir IN LISTS vesk_juce_include_dirs)
+        if(EXISTS "${dir}/juce_core/juce_core.cpp")
+            set_source_files_properties("${dir}/juce_core/juce_core.cpp"
+                PROPERTIES COMPILE_OPTIONS -fno-sanitize=nonnull-attribute)
+        endif()
+    endforeach()
+endif()
