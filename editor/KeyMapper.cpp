@@ -25,6 +25,11 @@ bool KeyMapper::keyPressed(const juce::KeyPress& key, juce::Component* originati
     if (found == mappings.end())
         return false;
 
+    // A disabled control (a panel under a dialog) may still get the focus back when its window
+    // does; it takes its keys without acting, so JUCE's own handling of them does not act either.
+    if (!component->isEnabled())
+        return true;
+
     // A copy, so the action may remap keys or delete the control (and this mapper) while it runs.
     const auto action = found->second;
     if (action)

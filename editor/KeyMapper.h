@@ -33,7 +33,8 @@ public:
     void setMapping(juce::KeyPress key, std::function<void()> action);
 
     /** Runs the action mapped to the key and reports whether it used the key. Keys reported for any
-        component other than the served one are left to others. */
+        component other than the served one are left to others; a mapped key that reaches a disabled
+        component is used up without running its action. */
     bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
 protected:

@@ -191,12 +191,21 @@ void PluginEditor::resized()
     consentForm.centreWithSize(consentFormWidth, consentFormHeight);
 }
 
-void PluginEditor::timerCallback() { meteringTimerCallback(); }
+void PluginEditor::timerCallback()
+{
+    // Until a host window takes the editor, JUCE on Linux runs this timer on a thread of its own
+    // while the host's thread may replace the processor that the meters read. Off screen there is
+    // nothing to show, so the meters are read only while the editor shows.
+    if (isShowing())
+        meteringTimerCallback();
+}
 
 void PluginEditor::consentChanged(vendrosil::analytics::Model& model)
 {
+    // Asked before the form changes: hiding a form that holds the focus moves it elsewhere.
+    const bool editorHeldFocus = hasKeyboardFocus(true);
     consentForm.setVisible(isUnanswered(model));
-    updateActiveView();
+    updateActiveView(editorHeldFocus);
 }
 
 void PluginEditor::openPreferences()
@@ -216,17 +225,38 @@ void PluginEditor::closePreferences()
     updateActiveView();
 }
 
-void PluginEditor::updateActiveView()
+void PluginEditor::updateActiveView() { updateActiveView(hasKeyboardFocus(true)); }
+
+void PluginEditor::updateActiveView(bool editorHeldFocus)
 {
     consentForm.setVisible(!preferencesMenu.isVisible() && isUnanswered(analyticsModel));
     overlay.setVisible(consentForm.isVisible() || preferencesMenu.isVisible());
 
+    juce::Component* const dialog = preferencesMenu.isVisible() ? static_cast<juce::Component*>(&preferencesMenu)
+                                    : consentForm.isVisible()   ? static_cast<juce::Component*>(&consentForm)
+                                                                : nullptr;
+
     if (mainControls != nullptr)
     {
-        mainControls->setAccessible(!consentForm.isVisible() && !preferencesMenu.isVisible());
+        // Disabled, the panel under a dialog drops the focus and leaves the Tab order, so no key
+        // reaches a knob the user cannot see.
+        mainControls->setAccessible(dialog == nullptr);
+        mainControls->setEnabled(dialog == nullptr);
+    }
 
-        if (mainControls->isShowing())
-            mainControls->grabKeyboardFocus();
+    // Taking the focus in an editor that does not hold it would take the keyboard away from the
+    // host (a consent change from another instance arrives here too).
+    if (!editorHeldFocus)
+        return;
+
+    if (dialog != nullptr)
+    {
+        if (!dialog->hasKeyboardFocus(true) && dialog->isShowing())
+            dialog->grabKeyboardFocus();
+    }
+    else if (mainControls != nullptr && mainControls->isShowing())
+    {
+        mainControls->grabKeyboardFocus();
     }
 }
 

@@ -89,7 +89,8 @@ public:
     void resized() override;
 
 protected:
-    /** Called 30 times a second, shown or not: the derived editor updates its panel's meters. */
+    /** Called 30 times a second while the editor is on screen: the derived editor updates its
+        panel's meters. */
     virtual void meteringTimerCallback() = 0;
 
     PluginFilter& getFilter() const noexcept { return filter; }
@@ -101,6 +102,7 @@ private:
     void openPreferences();
     void closePreferences();
     void updateActiveView();
+    void updateActiveView(bool editorHeldFocus);
     void showingStatusPossiblyChanged();
     juce::Rectangle<int> getContentBounds() const;
 

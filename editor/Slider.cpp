@@ -49,7 +49,13 @@ Slider::Slider() : sprites(&mediumSprites()), keyMapper(std::make_unique<vendros
     setWantsKeyboardFocus(true);
 }
 
-Slider::~Slider() = default;
+Slider::~Slider()
+{
+    // JUCE ends a drag that is still running only in its own destructor, after the attachment has
+    // gone with this class's members, so the host would never see the gesture end.
+    if (dragging && attachedParameter != nullptr)
+        attachedParameter->endChangeGesture();
+}
 
 void Slider::setAngleRange(utils::Angle<float> startAngle, utils::Angle<float> endAngle)
 {
@@ -92,6 +98,10 @@ void Slider::resized()
     else
         sprites = &mediumSprites();
 }
+
+void Slider::startedDragging() { dragging = true; }
+
+void Slider::stoppedDragging() { dragging = false; }
 
 void Slider::increment() { veskPluginSuite::increment(*this); }
 

@@ -50,8 +50,10 @@ void PluginFilter::prepareToPlay(double, int maximumExpectedSamplesPerBlock)
 void PluginFilter::attach(Slider& slider, const juce::String& parameterID)
 {
     slider.attachment.reset();
+    slider.attachedParameter = nullptr;
     slider.attachment =
         std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(parameterStates, parameterID, slider);
+    slider.attachedParameter = parameterStates.getParameter(parameterID);
 }
 
 void PluginFilter::attach(ToggleButton& button, const juce::String& parameterID)

@@ -151,6 +151,40 @@ TEST_F(AttachmentTest, AVerticalDragMovesTheParameterWithinOneGesture)
     EXPECT_EQ(host.values.back(), lowest);
 }
 
+// Closing the editor in the middle of a drag: the host must not be left holding the parameter.
+TEST_F(AttachmentTest, AKnobDestroyedDuringADragEndsItsGesture)
+{
+    juce::Component panel;
+    panel.setSize(200, 300);
+    auto knob = std::make_unique<Slider>();
+    knob->setBounds(Slider::Sizes::large.withPosition(70, 120));
+    panel.addAndMakeVisible(*knob);
+    compressor->attach(*knob, "attack");
+    auto& attack = parameter(*compressor, "attack");
+
+    OnDesktop window{panel};
+    HostView host{attack};
+    auto time = juce::Time::currentTimeMillis();
+    const auto mouse = [&](float y, bool down)
+    {
+        window.peer().handleMouseEvent(
+            juce::MouseInputSource::InputSourceType::mouse, {95.0f, y},
+            down ? juce::ModifierKeys{juce::ModifierKeys::leftButtonModifier} : juce::ModifierKeys{},
+            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, ++time);
+    };
+    mouse(145.0f, false);
+    mouse(145.0f, true);
+    mouse(130.0f, true);
+    ASSERT_EQ(host.gestures, (std::vector<std::string>{"begin"}));
+
+    knob.reset();
+    EXPECT_EQ(host.gestures, (std::vector<std::string>{"begin", "end"}));
+
+    // The release that follows reaches no knob and no parameter.
+    mouse(120.0f, false);
+    EXPECT_EQ(host.gestures, (std::vector<std::string>{"begin", "end"}));
+}
+
 struct KeyboardPanel : juce::Component
 {
     KeyboardPanel(PluginFilter& filter)

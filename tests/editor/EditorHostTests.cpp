@@ -90,6 +90,19 @@ juce::AudioProcessorParameter& parameterById(juce::AudioPluginInstance& instance
 
 juce::File consentFile() { return vendrosil::getUserAnalyticsDirectory().getChildFile("analytics.xml"); }
 
+/** The gestures the host's component handler sees for one parameter (beginEdit and endEdit). */
+struct GestureCount : juce::AudioProcessorParameter::Listener
+{
+    explicit GestureCount(juce::AudioProcessorParameter& p) : watched(p) { watched.addListener(this); }
+    ~GestureCount() override { watched.removeListener(this); }
+
+    void parameterValueChanged(int, float) override {}
+    void parameterGestureChanged(int, bool starting) override { ++(starting ? begins : ends); }
+
+    juce::AudioProcessorParameter& watched;
+    std::atomic<int> begins{0}, ends{0};
+};
+
 // What the twin's own needle shows, in degrees.
 template<typename Panel>
 float twinNeedleDegrees(juce::AudioProcessorEditor& editor)
@@ -526,13 +539,18 @@ TEST_P(HostedEditor, ClosesWhileAKnobIsBeingDragged)
     shareUsageData();
     const auto& knob = GetParam().knobs->front();
     const auto centre = window->toScreen(inEditor(knob.bounds));
+    GestureCount gestures{parameterById(*instance, knob.parameterId)};
     screen.moveMouse(centre);
     screen.pressButton();
     screen.moveMouse(centre - juce::Point<int>{0, 20});
+    ASSERT_EQ(gestures.begins, 1);
     window.reset();
+    // The host must not be left holding the parameter (touch automation would keep it).
+    EXPECT_EQ(gestures.ends, 1) << "the drag cut off by closing ended its gesture";
     screen.moveMouse(centre - juce::Point<int>{0, 40});
     screen.releaseButton();
     pumpMessages(100);
+    EXPECT_EQ(gestures.begins, gestures.ends);
 
     // The next editor of the instance works: JUCE never saw the release that went to the closed
     // window, so the first press after reopening only ends that old drag; from then on knobs turn.
@@ -601,6 +619,147 @@ TEST_P(HostedEditor, AMeterKeepsMovingWhenAnotherEditorOfTheBundleCloses)
     const auto loud = second.capture(screen);
     EXPECT_GT(countChangedPixels(quiet, loud, meterArea), 20) << "the needle moved";
     other->releaseResources();
+}
+
+namespace
+{
+/** Presses each key and tells which parameters moved; Tab is followed by an arrow, which moves a
+    knob if Tab landed on one. */
+juce::String parametersMovedByKeys(HostedEditor& test, const std::vector<unsigned long>& keys)
+{
+    const auto before = parameterValues(*test.instance);
+    for (const auto key : keys)
+    {
+        test.screen.pressKey(key);
+        if (key == XK_Tab)
+            test.screen.pressKey(XK_Up);
+    }
+    pumpMessages(100);
+    const auto after = parameterValues(*test.instance);
+    const auto all = pluginParameters(*test.instance);
+    juce::String moved;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (after[i] != before[i])
+            moved << all[i]->getName(64) << " ";
+    return moved;
+}
+
+// Up, or Down for a knob at its top end.
+unsigned long stepKeyFor(juce::AudioProcessorParameter& parameter)
+{
+    return parameter.getValue() > 0.99f ? XK_Down : XK_Up;
+}
+
+const std::vector<unsigned long> keysUnderADialog{XK_Up,  XK_Down, XK_Left, XK_Right, XK_Delete, XK_BackSpace,
+                                                  XK_Tab, XK_Tab,  XK_Tab,  XK_Tab,   XK_Tab,    XK_Tab};
+} // namespace
+
+// Keys typed while a dialog is up are meant for the dialog: none may turn a knob hidden under it.
+TEST_P(HostedEditor, KeysUnderThePreferencesMoveNoKnobUntilTheyClose)
+{
+    open();
+    shareUsageData();
+    pumpMessages(100);
+    auto& first = parameterById(*instance, GetParam().focusOrder.front());
+
+    screen.click(window->toScreen({888, 20})); // the cog
+    pumpMessages(100);
+    saveScreenshot(window->capture(screen), shot("keys-under-preferences"));
+    // Shift+Tab from the dialog's first control reaches the cog, where Space opens the dialog that
+    // is already open; then every key that works a knob.
+    screen.pressKey(XK_Tab, true);
+    EXPECT_EQ(parametersMovedByKeys(*this, {XK_space}), "");
+    EXPECT_EQ(parametersMovedByKeys(*this, keysUnderADialog), "");
+
+    const auto close = componentTitled("Close Preferences");
+    ASSERT_FALSE(close.isEmpty());
+    screen.click(window->toScreen(close.getCentre()));
+    pumpMessages(100);
+    const auto start = first.getValue();
+    screen.pressKey(stepKeyFor(first));
+    pumpMessages(100);
+    EXPECT_NE(first.getValue(), start) << "the first knob has the keys again";
+}
+
+TEST_P(HostedEditor, KeysUnderTheConsentFormMoveNoKnobUntilItIsAnswered)
+{
+    open();
+    auto& first = parameterById(*instance, GetParam().focusOrder.front());
+
+    // A click on the dimmed panel beside the form gives the window the keyboard.
+    screen.click(window->toScreen(inEditor(GetParam().knobs->front().bounds)));
+    pumpMessages(100);
+    EXPECT_EQ(parametersMovedByKeys(*this, keysUnderADialog), "");
+    saveScreenshot(window->capture(screen), shot("keys-under-consent-form"));
+    ASSERT_FALSE(consentFile().existsAsFile()) << "the keys answered nothing";
+
+    const auto decline = buttonWithText("Don't share");
+    ASSERT_FALSE(decline.isEmpty());
+    screen.click(window->toScreen(decline.getCentre()));
+    pumpUntil([] { return consentFile().existsAsFile(); }, 2000);
+    pumpMessages(100);
+    const auto start = first.getValue();
+    screen.pressKey(stepKeyFor(first));
+    pumpMessages(100);
+    EXPECT_NE(first.getValue(), start) << "the first knob has the keys again";
+}
+
+// Every open editor follows the consent file; the one the user answers in keeps the keyboard, and
+// no other editor takes it when its poll sees the answer.
+TEST_P(HostedEditor, AConsentAnsweredInOneEditorLeavesTheKeyboardWhereItIs)
+{
+    auto other = loadPlugin(GetParam().bundle());
+    ASSERT_NE(other, nullptr);
+    open();
+    EditorWindow second{*other, {40, 20}};
+    const auto answered = window->screenBounds();
+    ASSERT_FALSE(answered.intersects(second.screenBounds()));
+
+    shareUsageData();
+    // Several polls of the consent file (every 200 ms) in both instances.
+    pumpMessages(1000);
+    const auto focus = screen.inputFocusBounds();
+    EXPECT_TRUE(answered.contains(focus))
+        << "keyboard in " << focus.toString() << ", answered in " << answered.toString();
+
+    // A change that arrives only through the file moves the keyboard nowhere.
+    const auto before = screen.inputFocus();
+    consentFile().replaceWithText(
+        consentFile().loadFileAsString().replace("userConsentsToAnalytics=\"1\"", "userConsentsToAnalytics=\"0\""));
+    pumpMessages(1000);
+    EXPECT_EQ(screen.inputFocus(), before);
+}
+
+// Hosts build views they never attach (to learn whether there is one) and keep them while they
+// activate and deactivate the plug-in on their own thread. Until a view attaches, the plug-in's
+// timers run on a thread of its own; this is for the sanitizer builds to watch.
+TEST_P(HostedEditor, ActivationWhileAnUnattachedEditorsTimerRuns)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> unattached{instance->createEditor()};
+    ASSERT_NE(unattached, nullptr);
+    juce::AudioBuffer<float> block{2, 512};
+    for (int i = 0; i < 150; ++i)
+    {
+        instance->releaseResources();
+        instance->prepareToPlay(44100.0, 512);
+        for (int b = 0; b < 4; ++b)
+        {
+            for (int s = 0; s < 512; ++s)
+            {
+                const auto sample = 0.5f * std::sin(static_cast<float>(s) * 0.1f);
+                block.setSample(0, s, sample);
+                block.setSample(1, s, sample);
+            }
+            processBlock(*instance, block);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    unattached.reset();
+    pumpMessages(50);
+
+    // Still a working plug-in.
+    open();
+    EXPECT_EQ(window->screenBounds().getWidth(), 918);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPlugIns, HostedEditor, ::testing::ValuesIn(products),

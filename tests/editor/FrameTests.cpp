@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace veskPluginSuite::test
 {
 namespace
@@ -136,8 +138,11 @@ struct DialogState
     static DialogState of(PluginEditor& editor)
     {
         const FrameParts parts{editor};
+        auto& panel = *editor.getMainControls();
+        // Keys reach the panel exactly while screen readers do.
+        EXPECT_EQ(panel.isEnabled(), panel.isAccessible());
         return {parts.consentForm.isVisible(), parts.overlay.isVisible(), parts.preferences.isVisible(),
-                editor.getMainControls()->isAccessible()};
+                panel.isAccessible()};
     }
 
     bool operator==(const DialogState& other) const
@@ -336,15 +341,27 @@ TEST_F(EditorFrame, TheLogoFitsItsAreaAtTheLeftAndCentredInHeight)
     EXPECT_LE(std::abs(drawn.getCentreY() - area.getCentreY()), 1) << drawn.toString().toStdString();
 }
 
-TEST_F(EditorFrame, TheMeteringTimerRunsWhetherShownOrNot)
+// Off screen the timer leaves the meters alone: until a host window takes the editor, JUCE may run
+// it on a thread of its own while the host replaces the processor the meters read.
+TEST_F(EditorFrame, TheMeteringTimerReadsTheMetersOnlyWhileTheEditorShows)
 {
     const auto filter = makeFilter();
     TestEditor editor{*filter};
     auto& panel = dynamic_cast<TestPanel&>(*editor.getMainControls());
 
-    EXPECT_FALSE(editor.isShowing());
+    pump(200);
+    EXPECT_EQ(editor.meterCallbacks, 0) << "built but never shown";
+
+    HostWindow window;
+    window.show(editor);
     EXPECT_TRUE(pumpUntil([&] { return panel.meterUpdates >= 3; }, 5000));
     EXPECT_EQ(panel.meterUpdates, editor.meterCallbacks);
+
+    editor.setVisible(false);
+    pump(50);
+    const auto whenHidden = editor.meterCallbacks;
+    pump(200);
+    EXPECT_EQ(editor.meterCallbacks, whenHidden) << "hidden again";
 }
 
 TEST_F(EditorFrame, KeyboardFocusReturnsToThePanelWhenPreferencesClose)
@@ -363,6 +380,96 @@ TEST_F(EditorFrame, KeyboardFocusReturnsToThePanelWhenPreferencesClose)
     click(parts.preferencesButton());
     click(parts.button(parts.preferences, "Close Preferences"));
     EXPECT_TRUE(panel.hasKeyboardFocus(true));
+}
+
+/** Everything Tab reaches in the editor, from the first control on. */
+std::vector<juce::Component*> tabOrder(PluginEditor& editor)
+{
+    return editor.createKeyboardFocusTraverser()->getAllComponents(&editor);
+}
+
+bool reachesThePanel(PluginEditor& editor)
+{
+    const auto order = tabOrder(editor);
+    return std::any_of(order.begin(), order.end(),
+                       [&](juce::Component* c) { return editor.getMainControls()->isParentOf(c); });
+}
+
+// A key meant for the dialog must never turn a knob the user cannot see under it.
+TEST_F(EditorFrame, UnderADialogThePanelTakesNoFocusAndLeavesTheTabOrder)
+{
+    // Unanswered first: an answer lands in the consent file that the next filter reads.
+    for (const bool consentAnswered : {false, true})
+    {
+        SCOPED_TRACE(consentAnswered ? "preferences" : "consent form");
+        const auto filter = makeFilter();
+        if (consentAnswered)
+            setStoredConsent(*filter, Model::given);
+        HostWindow window;
+        TestEditor editor{*filter};
+        const FrameParts parts{editor};
+        auto& panel = dynamic_cast<TestPanel&>(*editor.getMainControls());
+        window.show(editor);
+
+        if (consentAnswered)
+        {
+            panel.knob.grabKeyboardFocus();
+            EXPECT_TRUE(reachesThePanel(editor));
+            click(parts.preferencesButton());
+            EXPECT_TRUE(parts.preferences.hasKeyboardFocus(true));
+        }
+        else
+        {
+            parts.preferencesButton().grabKeyboardFocus();
+        }
+        EXPECT_FALSE(panel.isEnabled());
+        EXPECT_FALSE(panel.knob.hasKeyboardFocus(false));
+        EXPECT_FALSE(reachesThePanel(editor));
+
+        // Tab all the way round: never on the panel.
+        for (size_t i = 0; i < tabOrder(editor).size() + 1; ++i)
+        {
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            ASSERT_NE(focused, nullptr);
+            focused->moveKeyboardFocusToSibling(true);
+            EXPECT_FALSE(panel.isParentOf(juce::Component::getCurrentlyFocusedComponent()));
+        }
+
+        // Once the dialog goes, the panel takes the focus again.
+        if (consentAnswered)
+            click(parts.button(parts.preferences, "Close Preferences"));
+        else
+            click(parts.button(parts.consentForm, "Don't share"));
+        EXPECT_TRUE(panel.isEnabled());
+        EXPECT_TRUE(panel.knob.hasKeyboardFocus(false));
+        EXPECT_TRUE(reachesThePanel(editor));
+    }
+}
+
+// The consent file is polled by every open editor: an answer given in one instance must not take
+// the keyboard from wherever the user is typing.
+TEST_F(EditorFrame, AConsentChangeElsewhereLeavesTheKeyboardFocusWhereItIs)
+{
+    const auto filter = makeFilter();
+    HostWindow window;
+    TestEditor editor{*filter};
+    window.show(editor);
+
+    HostWindow elsewhere;
+    juce::TextButton typing{"typing"};
+    typing.setWantsKeyboardFocus(true);
+    typing.setBounds(10, 10, 100, 30);
+    elsewhere.addAndMakeVisible(typing);
+    typing.grabKeyboardFocus();
+    ASSERT_TRUE(typing.hasKeyboardFocus(false));
+
+    for (const auto consent : {Model::given, Model::unanswered, Model::refused})
+    {
+        setStoredConsent(*filter, consent);
+        pump(30);
+        EXPECT_TRUE(typing.hasKeyboardFocus(false)) << int(consent);
+        EXPECT_FALSE(editor.hasKeyboardFocus(true)) << int(consent);
+    }
 }
 
 TEST_F(EditorFrame, ReportsTheSuiteVersion)

@@ -77,6 +77,27 @@ TEST(KeyMapper, AnEmptyActionStillUsesTheKey)
     EXPECT_TRUE(mapper.keyPressed(spaceKey, &served));
 }
 
+// A window that gets the focus back hands it to the control that had it, disabled or not.
+TEST(KeyMapper, ADisabledComponentUsesUpItsKeysWithoutActing)
+{
+    juce::Component parent, served;
+    parent.addAndMakeVisible(served);
+    PlainMapper mapper{served};
+    int calls = 0;
+    mapper.setMapping(returnKey, [&calls] { ++calls; });
+
+    for (auto* disabled : {&served, &parent})
+    {
+        disabled->setEnabled(false);
+        EXPECT_TRUE(mapper.keyPressed(returnKey, &served)) << "not passed on to JUCE's own handling";
+        EXPECT_FALSE(mapper.keyPressed(spaceKey, &served)) << "unmapped keys still pass on";
+        EXPECT_EQ(calls, 0);
+        disabled->setEnabled(true);
+    }
+    EXPECT_TRUE(mapper.keyPressed(returnKey, &served));
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(KeyMapper, AnActionMayRemapItsKeyOrDeleteTheControlWhileItRuns)
 {
     juce::Component served;

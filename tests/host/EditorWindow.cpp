@@ -158,6 +158,32 @@ int Screen::countWindows() const
     return count(DefaultRootWindow(display));
 }
 
+unsigned long Screen::inputFocus() const
+{
+    XSync(display, False);
+    ::Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    return focus;
+}
+
+juce::Rectangle<int> Screen::inputFocusBounds() const
+{
+    const auto focus = static_cast<::Window>(inputFocus());
+    const auto root = DefaultRootWindow(display);
+    if (focus == None || focus == PointerRoot || focus == root)
+        return {};
+
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, focus, &attributes) == 0)
+        return {};
+
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, focus, root, 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
 //==============================================================================
 class EditorWindow::Window final : public juce::Component
 {

@@ -40,6 +40,11 @@ public:
     /** Every window the X server holds, at any depth: a window left behind shows here. */
     int countWindows() const;
 
+    /** The X window that has the keyboard (XGetInputFocus), and its area on the screen (empty when
+        the keyboard goes to no window or to the root). */
+    unsigned long inputFocus() const;
+    juce::Rectangle<int> inputFocusBounds() const;
+
 private:
     void flush();
 
