@@ -103,11 +103,14 @@ struct GestureCount : juce::AudioProcessorParameter::Listener
     std::atomic<int> begins{0}, ends{0};
 };
 
-// What the twin's own needle shows, in degrees.
+// What the twin's own needle shows, in degrees. The twin is never on screen, so its timer leaves
+// the meters alone: the panel reads them here.
 template<typename Panel>
 float twinNeedleDegrees(juce::AudioProcessorEditor& editor)
 {
     auto* panel = findPanel<Panel>(editor);
+    if (panel != nullptr)
+        panel->updateMeters();
     auto m = panel != nullptr ? meters(*panel) : std::vector<veskPluginSuite::MeterComponent*>{};
     return m.empty() ? 1000.0f : needleDegrees(*m.front());
 }
