@@ -3,9 +3,8 @@
 
 #include <X11/Xlib.h>
 
-#include <cstdlib>
-
 #include "shell/PluginIdentity.h"
+#include "tests/TemporaryHome.h"
 
 // The shared code reports the name of the bundle it is linked into; tests link no bundle.
 juce::String veskPluginSuite::getPluginName() { return "Vesk Test Plugin"; }
@@ -13,18 +12,6 @@ juce::String veskPluginSuite::getPluginName() { return "Vesk Test Plugin"; }
 namespace
 {
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
-
-// Every plug-in instance keeps analytics files in the user's folder; tests must never touch the
-// real one, so each test program gets a fresh home of its own (JUCE follows $HOME on Linux).
-juce::File useTemporaryHome()
-{
-    char pattern[] = "/tmp/vesk-test-home-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr)
-        return {};
-    setenv("HOME", folder, 1);
-    return juce::File{folder};
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -33,7 +20,7 @@ int main(int argc, char** argv)
     XInitThreads();
     XSetErrorHandler(ignoreXErrors);
 
-    const auto home = useTemporaryHome();
+    const vesk::testing::TemporaryHome home{"vesk-test-home"};
 
     testing::InitGoogleTest(&argc, argv);
     int result = 0;
@@ -43,7 +30,5 @@ int main(int argc, char** argv)
         juce::DeletedAtShutdown::deleteAll();
     }
 
-    if (home != juce::File{})
-        home.deleteRecursively();
     return result;
 }

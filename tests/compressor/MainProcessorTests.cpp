@@ -4,7 +4,7 @@
 #include "compressor/CreatePluginFilter.h"
 #include "compressor/MainProcessor.h"
 #include "compressor/ParameterLayout.h"
-#include "tests/compressor/ParameterHost.h"
+#include "tests/MinimalProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 namespace
 {
-using vesk3::test::ParameterHost;
+using vesk::testing::ParameterHost;
 
 constexpr double rate = 48000.0;
 
@@ -56,7 +56,7 @@ void expectEqualBuffers(const juce::AudioBuffer<double>& a, const juce::AudioBuf
 //==============================================================================
 TEST(CompressorProcessor, MeterValuesBeforeTheFirstBlockAndUntilTheFirstTick)
 {
-    ParameterHost host;
+    ParameterHost host{vesk3::buildParameterLayout()};
     vesk3::MainProcessor processor{host.state, rate, 512, 2};
 
     // Before any audio: silence on the level meter and no gain reduction.
@@ -82,7 +82,7 @@ TEST(CompressorProcessor, MeterValuesBeforeTheFirstBlockAndUntilTheFirstTick)
 
 TEST(CompressorProcessor, MeterValuesAreClampedToTheMeterRange)
 {
-    ParameterHost host;
+    ParameterHost host{vesk3::buildParameterLayout()};
     host.set("threshold", -50.0f);
     host.set("ratio", 50.0f);
     vesk3::MainProcessor processor{host.state, rate, 512, 2};
@@ -128,7 +128,7 @@ TEST(CompressorProcessor, ParametersReachTheCompressorConverted)
         SCOPED_TRACE(c.id);
         for (const bool beforeConstruction : {true, false})
         {
-            ParameterHost host;
+            ParameterHost host{vesk3::buildParameterLayout()};
             if (beforeConstruction)
                 host.set(c.id, c.value);
             vesk3::MainProcessor processor{host.state, rate, 512, 2};
@@ -180,7 +180,7 @@ TEST(CompressorProcessor, BlendParameterEndsGiveDryAndFullyCompressed)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.blend);
-        ParameterHost host;
+        ParameterHost host{vesk3::buildParameterLayout()};
         host.set("blend", c.blend);
         vesk3::MainProcessor processor{host.state, rate, 512, 2};
 
@@ -199,7 +199,7 @@ TEST(CompressorProcessor, BlendParameterEndsGiveDryAndFullyCompressed)
 //==============================================================================
 TEST(CompressorProcessor, MonoBlockIsCompressedAsTwoIdenticalChannels)
 {
-    ParameterHost host;
+    ParameterHost host{vesk3::buildParameterLayout()};
     vesk3::MainProcessor mono{host.state, rate, 256, 1};
     vesk3::MainProcessor stereo{host.state, rate, 256, 2};
 
@@ -217,7 +217,7 @@ TEST(CompressorProcessor, MonoBlockIsCompressedAsTwoIdenticalChannels)
 
 TEST(CompressorProcessor, ChannelsBeyondThePairAreLeftAsTheyAre)
 {
-    ParameterHost host;
+    ParameterHost host{vesk3::buildParameterLayout()};
     vesk3::MainProcessor processor{host.state, rate, 512, 2};
 
     auto signal = testSignal(3, 512);
@@ -235,7 +235,7 @@ TEST(CompressorProcessor, HostBlocksOfAnyLengthGiveTheSameResult)
     // The reference takes the whole signal in one block; the others were built for 64 samples and
     // get blocks shorter than, equal to and longer than that. Longer ones must be compressed in
     // full, in pieces, without writing past the work buffer.
-    ParameterHost host;
+    ParameterHost host{vesk3::buildParameterLayout()};
     host.set("threshold", -30.0f);
     host.set("inputGain", 6.0f);
 
@@ -261,7 +261,7 @@ TEST(CompressorProcessor, HostBlocksOfAnyLengthGiveTheSameResult)
 
 TEST(CompressorProcessor, BlockFlaggedClearStillAdvancesTheCompressor)
 {
-    ParameterHost host;
+    ParameterHost host{vesk3::buildParameterLayout()};
     host.set("makeUpGain", 10.0f);
     vesk3::MainProcessor cleared{host.state, rate, 512, 2};
     vesk3::MainProcessor zeros{host.state, rate, 512, 2};
@@ -293,7 +293,7 @@ TEST(CompressorProcessor, BlockFlaggedClearStillAdvancesTheCompressor)
 
 TEST(CompressorProcessor, BypassPassesAudioAndFreezesTheCompressor)
 {
-    ParameterHost host;
+    ParameterHost host{vesk3::buildParameterLayout()};
     host.set("inputGain", 12.0f);
     vesk3::MainProcessor bypassed{host.state, rate, 256, 2};
     vesk3::MainProcessor reference{host.state, rate, 256, 2};
@@ -325,7 +325,7 @@ TEST(CompressorProcessor, BypassPassesAudioAndFreezesTheCompressor)
 //==============================================================================
 TEST(CompressorProcessor, AutomationFromAnotherThreadWhileAudioRuns)
 {
-    ParameterHost host;
+    ParameterHost host{vesk3::buildParameterLayout()};
     vesk3::MainProcessor processor{host.state, rate, 512, 2};
 
     std::atomic<bool> done{false};

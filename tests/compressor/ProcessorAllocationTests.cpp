@@ -3,7 +3,7 @@
 
 #include "compressor/MainProcessor.h"
 #include "compressor/ParameterLayout.h"
-#include "tests/compressor/ParameterHost.h"
+#include "tests/MinimalProcessor.h"
 
 #include "tests/AllocationCounter.h"
 
@@ -14,12 +14,12 @@ using vesk::testing::countingAllocations;
 
 namespace
 {
-using vesk3::test::ParameterHost;
+using vesk::testing::ParameterHost;
 } // namespace
 
 TEST(CompressorProcessor, ProcessingAllocatesNothing)
 {
-    ParameterHost host;
+    ParameterHost host{vesk3::buildParameterLayout()};
     vesk3::MainProcessor processor{host.state, 48000.0, 256, 2};
 
     // Stereo and mono blocks, shorter and longer than the 256 samples prepared, a block flagged

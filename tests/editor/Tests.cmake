@@ -67,8 +67,7 @@ vesk_add_test_suite(vesk_editor_frame_tests
 # Both plug-in panels and editors with a real filter of each plug-in.
 vesk_add_test_suite(vesk_panel_tests
     SOURCES
-        tests/editor/EqualiserPanelTests.cpp
-        tests/editor/CompressorPanelTests.cpp
+        tests/editor/PanelTests.cpp
         tests/editor/MeteringRepaintTests.cpp
     LIBRARIES vesk_equaliser vesk_compressor)
 

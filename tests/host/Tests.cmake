@@ -34,6 +34,7 @@ juce_add_plugin(VeskTickingEditor
     NEEDS_WEB_BROWSER FALSE
     COPY_PLUGIN_AFTER_BUILD FALSE)
 target_sources(VeskTickingEditor PRIVATE tests/host/fixtures/TickingEditorPlugin.cpp)
+target_include_directories(VeskTickingEditor PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(VeskTickingEditor PUBLIC ${VESK_JUCE_CONFIG_DEFINITIONS})
 target_link_libraries(VeskTickingEditor
     PRIVATE juce::juce_audio_processors vesk_equaliser_binary_data

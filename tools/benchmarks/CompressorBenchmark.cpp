@@ -5,6 +5,7 @@
 #include "compressor/MainProcessor.h"
 #include "compressor/ParameterLayout.h"
 #include "shell/PluginIdentity.h"
+#include "tests/MinimalProcessor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
@@ -18,32 +19,6 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int numBlocks = 64; // a little under 0.7 s of signal, cycled
-
-/** The smallest juce::AudioProcessor that can own the compressor's parameter state. */
-class ParameterHost : public juce::AudioProcessor
-{
-public:
-    ParameterHost() : state(*this, nullptr, "Parameters", vesk3::buildParameterLayout()) {}
-
-    const juce::String getName() const override { return "benchmark"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
-};
 
 /** Music-like material: a loud passage, a quiet one and noise, so both compressors spend time
     above and below their thresholds. */
@@ -93,9 +68,8 @@ void runBlocks(benchmark::State& state, Process&& process)
 
 void BM_MainProcessor(benchmark::State& state)
 {
-    ParameterHost host;
-    auto* threshold = host.state.getParameter("threshold");
-    threshold->setValueNotifyingHost(threshold->convertTo0to1(-30.0f));
+    vesk::testing::ParameterHost host{vesk3::buildParameterLayout()};
+    host.set("threshold", -30.0f);
     vesk3::MainProcessor processor{host.state, rate, blockSize, 2};
 
     runBlocks(state, [&](juce::AudioBuffer<double>& block) { processor.process(block); });

@@ -7,13 +7,12 @@
 #include "editor/PluginEditor.h"
 #include "shell/PluginFilter.h"
 #include "shell/PluginIdentity.h"
+#include "tests/TemporaryHome.h"
 
 #include <Vesk2BinaryData.h>
 
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 juce::String veskPluginSuite::getPluginName() { return "Vesk Benchmark"; }
 
@@ -121,17 +120,6 @@ BENCHMARK_CAPTURE(buildShowAndPaint, plain_editor, makePlainEditor)->Unit(benchm
 BENCHMARK_CAPTURE(buildShowAndPaint, frame_editor, makeFrameEditor)->Unit(benchmark::kMillisecond);
 
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
-
-/** The filters keep analytics files in the user's folder; the benchmark uses a home of its own. */
-juce::File useTemporaryHome()
-{
-    char pattern[] = "/tmp/vesk-benchmark-home-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr)
-        return {};
-    setenv("HOME", folder, 1);
-    return juce::File{folder};
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -140,7 +128,7 @@ int main(int argc, char** argv)
     XInitThreads();
     XSetErrorHandler(ignoreXErrors);
 
-    const auto home = useTemporaryHome();
+    const vesk::testing::TemporaryHome home{"vesk-benchmark-home"};
     {
         const juce::ScopedJuceInitialiser_GUI juce;
         benchmark::Initialize(&argc, argv);
@@ -149,7 +137,5 @@ int main(int argc, char** argv)
         juce::DeletedAtShutdown::deleteAll();
     }
 
-    if (home != juce::File{})
-        home.deleteRecursively();
     return 0;
 }

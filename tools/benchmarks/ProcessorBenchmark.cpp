@@ -6,6 +6,7 @@
 #include "equaliser/MainProcessor.h"
 #include "equaliser/ParameterLayout.h"
 #include "shell/PluginIdentity.h"
+#include "tests/MinimalProcessor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
@@ -32,42 +33,10 @@ juce::AudioBuffer<double> makeNoise()
     return noise;
 }
 
-/** Just enough of a plug-in to own the equaliser's parameters. */
-class ParameterHost : public juce::AudioProcessor
-{
-public:
-    ParameterHost() : parameters(*this, nullptr, "Parameters", vesk2::buildParameterLayout()) {}
-
-    void set(const char* id, float value)
-    {
-        auto* parameter = parameters.getParameter(id);
-        parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-    }
-
-    juce::AudioProcessorValueTreeState parameters;
-
-    const juce::String getName() const override { return {}; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
-};
-
 void BM_Vesk_Process(benchmark::State& state, bool ramping)
 {
     const juce::ScopedNoDenormals noDenormals;
-    ParameterHost host;
+    vesk::testing::ParameterHost host{vesk2::buildParameterLayout()};
     for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>>{{"hiPassFreq", 80.0f},
                                                                                         {"lowShelfGain", 5.0f},
                                                                                         {"lowMidFreq", 400.0f},
@@ -79,7 +48,7 @@ void BM_Vesk_Process(benchmark::State& state, bool ramping)
                                                                                         {"gain", 6.0f}})
         host.set(id, value);
 
-    vesk2::MainProcessor processor(host.parameters, rate, blockSize, 2);
+    vesk2::MainProcessor processor(host.state, rate, blockSize, 2);
     const auto input = makeNoise();
     juce::AudioBuffer<double> buffer(2, blockSize);
 

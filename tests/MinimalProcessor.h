@@ -1,17 +1,18 @@
 #pragma once
 
-#include "compressor/ParameterLayout.h"
+// The least a juce::AudioProcessor can be, for test programs, benchmarks and fixture plug-ins that
+// need one only to own parameters or to hand out an editor. JUCE only: fixture plug-ins include it.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-namespace vesk3::test
+namespace vesk::testing
 {
 
-/** The smallest juce::AudioProcessor that can own the compressor's parameter state. */
-class ParameterHost : public juce::AudioProcessor
+/** No audio, MIDI, programs or state; no editor unless a subclass makes one. */
+class MinimalProcessor : public juce::AudioProcessor
 {
 public:
-    ParameterHost() : state(*this, nullptr, "Parameters", vesk3::buildParameterLayout()) {}
+    using juce::AudioProcessor::AudioProcessor;
 
     const juce::String getName() const override { return "host"; }
     void prepareToPlay(double, int) override {}
@@ -29,14 +30,26 @@ public:
     void changeProgramName(int, const juce::String&) override {}
     void getStateInformation(juce::MemoryBlock&) override {}
     void setStateInformation(const void*, int) override {}
+};
 
-    void set(const juce::String& id, float value)
+/** Owns a plug-in's parameter state, built from its layout, as the plug-in's own processor does. */
+class ParameterHost : public MinimalProcessor
+{
+public:
+    explicit ParameterHost(juce::AudioProcessorValueTreeState::ParameterLayout layout)
+        : state(*this, nullptr, "Parameters", std::move(layout))
+    {
+    }
+
+    /** Moves a parameter to a value in its own units, telling its listeners as a host would. */
+    void set(juce::StringRef id, float value)
     {
         auto* parameter = state.getParameter(id);
+        jassert(parameter != nullptr);
         parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
     }
 
     juce::AudioProcessorValueTreeState state;
 };
 
-} // namespace vesk3::test
+} // namespace vesk::testing
