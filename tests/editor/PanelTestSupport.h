@@ -14,13 +14,6 @@
 namespace vesk::testing
 {
 
-/** A control of a panel and the parameter it must be bound to. */
-struct ControlRow
-{
-    const char* title;
-    const char* parameterId;
-};
-
 inline void runMessageLoop(int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
