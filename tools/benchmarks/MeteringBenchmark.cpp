@@ -118,14 +118,11 @@ bool benchmark(const Product& product, double seconds, int runs)
     filter->prepareToPlay(44100.0, 512);
 
     // The first run warms caches and the font and picture decoders.
-    auto first = measure(*filter, product.createEditor(*filter), seconds);
-    bool ok = true;
-    if (!first.showing || !first.needlesMoved)
-    {
+    const auto first = measure(*filter, product.createEditor(*filter), seconds);
+    bool ok = first.showing && first.needlesMoved;
+    if (!ok)
         std::printf("%s: the editor %s; no figures\n", product.name,
                     first.showing ? "was on screen but its needles never moved" : "never showed");
-        ok = false;
-    }
 
     // Turns, the quickest of each: other work on the machine only ever adds time.
     auto with = 1.0e9, without = 1.0e9;
@@ -134,12 +131,12 @@ bool benchmark(const Product& product, double seconds, int runs)
         const auto metered = measure(*filter, product.createEditor(*filter), seconds);
         const auto baseline = measure(*filter, product.createEditorWithoutMetering(*filter), seconds);
         ok = metered.needlesMoved && !baseline.needlesMoved;
+        if (!ok)
+            std::printf("%s: the needles did not follow the metering; no figures\n", product.name);
         with = std::min(with, metered.cpuSeconds);
         without = std::min(without, baseline.cpuSeconds);
     }
-    if (!ok)
-        std::printf("%s: the needles did not follow the metering\n", product.name);
-    else
+    if (ok)
         std::printf("%-10s CPU over %.1f s of audio: metering %.1f ms, metering stopped %.1f ms; "
                     "metering costs %.2f ms per second, ratio %.3f\n",
                     product.name, seconds, with * 1000.0, without * 1000.0, (with - without) * 1000.0 / seconds,
