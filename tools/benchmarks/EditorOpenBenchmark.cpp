@@ -1,7 +1,7 @@
 // The time from a host asking for the view until its window shows the panel, through the built
 // bundles, for each plug-in's editor against a plain JUCE editor that draws the same background
-// (tests/host/fixtures/TickingEditorPlugin.cpp), in turns in one run. Needs a display of its own,
-// since it reads the screen:
+// (tests/host/fixtures/TickingEditorPlugin.cpp), all three in turns in one run. Needs a display of
+// its own, since it reads the screen:
 //   tests/host/own-display.sh vesk_editor_open_benchmark [turns, default 7]
 
 #include "tests/host/EditorWindow.h"
@@ -62,30 +62,58 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-bool benchmark(const char* name, const juce::File& bundle, juce::AudioPluginInstance& plain, int turns)
+/** Both editors and the plain one in turns, so that all three meet the same machine and the two
+    ratios share one baseline. */
+bool benchmark(int turns)
 {
     const vesk::testing::Screen screen;
-    auto instance = loadPlugin(bundle);
-    if (!screen.isOpen() || instance == nullptr)
-        return false;
-
-    // The first of each warms the caches.
-    bool ok = timeToFirstPaint(screen, *instance) >= 0.0 && timeToFirstPaint(screen, plain) >= 0.0;
-    std::vector<double> ours, baseline;
-    for (int turn = 0; ok && turn < turns; ++turn)
+    if (!screen.isOpen())
     {
-        ours.push_back(timeToFirstPaint(screen, *instance));
-        baseline.push_back(timeToFirstPaint(screen, plain));
-        ok = ours.back() >= 0.0 && baseline.back() >= 0.0;
+        std::printf("no display\n");
+        return false;
     }
-    if (!ok)
-        std::printf("%s: an editor never showed its panel; no figures\n", name);
-    else
-        std::printf("%-10s open to first paint, median of %d: %.1f ms; plain JUCE editor with the same "
-                    "background %.1f ms; ratio %.2f\n",
-                    name, turns, median(ours), median(baseline), median(ours) / median(baseline));
-    instance->releaseResources();
-    return ok;
+    struct Subject
+    {
+        const char* name;
+        juce::File bundle;
+        std::unique_ptr<juce::AudioPluginInstance> instance;
+        std::vector<double> times;
+    };
+    Subject subjects[] = {{"plain JUCE editor", juce::File{VESK_TICKING_EDITOR_BUNDLE}, nullptr, {}},
+                          {"equaliser", juce::File{VESK2EQ_BUNDLE}, nullptr, {}},
+                          {"compressor", juce::File{VESK3COMPRESSOR_BUNDLE}, nullptr, {}}};
+    for (auto& subject : subjects)
+    {
+        subject.instance = loadPlugin(subject.bundle);
+        // The first opening of each warms the caches.
+        if (subject.instance == nullptr || timeToFirstPaint(screen, *subject.instance) < 0.0)
+        {
+            std::printf("%s: did not load or never showed its panel; no figures\n", subject.name);
+            return false;
+        }
+    }
+    for (int turn = 0; turn < turns; ++turn)
+        for (auto& subject : subjects)
+        {
+            subject.times.push_back(timeToFirstPaint(screen, *subject.instance));
+            if (subject.times.back() < 0.0)
+            {
+                std::printf("%s: the editor never showed its panel; no figures\n", subject.name);
+                return false;
+            }
+        }
+
+    const auto baseline = median(subjects[0].times);
+    std::printf("open to first paint, median of %d: plain JUCE editor with the same background %.1f ms\n", turns,
+                baseline);
+    for (const auto& subject : subjects)
+    {
+        if (&subject != &subjects[0])
+            std::printf("%-10s %.1f ms, ratio %.2f\n", subject.name, median(subject.times),
+                        median(subject.times) / baseline);
+        subject.instance->releaseResources();
+    }
+    return true;
 }
 
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
@@ -114,14 +142,7 @@ int main(int argc, char** argv)
     bool ok = true;
     {
         const juce::ScopedJuceInitialiser_GUI juce;
-        if (auto plain = loadPlugin(juce::File{VESK_TICKING_EDITOR_BUNDLE}))
-        {
-            ok = benchmark("equaliser", juce::File{VESK2EQ_BUNDLE}, *plain, turns) && ok;
-            ok = benchmark("compressor", juce::File{VESK3COMPRESSOR_BUNDLE}, *plain, turns) && ok;
-            plain->releaseResources();
-        }
-        else
-            ok = false;
+        ok = benchmark(turns);
         juce::DeletedAtShutdown::deleteAll();
     }
 
