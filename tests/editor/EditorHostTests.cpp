@@ -411,42 +411,6 @@ TEST_P(HostedEditor, NeedleSettlesAtTheAngleTheLevelGives)
     twinFilter->releaseResources();
 }
 
-TEST_P(HostedEditor, OpenToFirstPaintAgainstAPlainJuceEditor)
-{
-    // The time from the host asking for the view until the window shows the panel, for this
-    // editor and for a plain JUCE editor that draws the same background.
-    auto plain = loadPlugin(juce::File{VESK_TICKING_EDITOR_BUNDLE});
-    ASSERT_NE(plain, nullptr);
-    const auto timeToFirstPaint = [this](juce::AudioPluginInstance& target)
-    {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        EditorWindow shown{target, {40, 40}, false};
-        const juce::Point<int> probe{459, 250};
-        pumpUntil(
-            [&]
-            {
-                return screen.capture({shown.toScreen(probe), shown.toScreen(probe) + juce::Point<int>{1, 1}})
-                           .getPixelAt(0, 0)
-                           .getBrightness() > 0.05f;
-            },
-            5000);
-        return juce::Time::getMillisecondCounterHiRes() - start;
-    };
-    timeToFirstPaint(*instance);
-    timeToFirstPaint(*plain);
-    std::vector<double> ours, baseline;
-    for (int i = 0; i < 7; ++i)
-    {
-        ours.push_back(timeToFirstPaint(*instance));
-        baseline.push_back(timeToFirstPaint(*plain));
-    }
-    std::sort(ours.begin(), ours.end());
-    std::sort(baseline.begin(), baseline.end());
-    std::cout << "[ figures  ] " << GetParam().name << ": open to first paint, median " << ours[3]
-              << " ms; plain JUCE editor with the same background " << baseline[3] << " ms (ratio "
-              << ours[3] / baseline[3] << ")" << std::endl;
-}
-
 TEST_P(HostedEditor, OpensAndClosesFiftyTimesWithoutLeaks)
 {
     const auto cycle = [this]

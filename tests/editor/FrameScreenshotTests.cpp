@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace veskPluginSuite::test
 {
 namespace
@@ -17,6 +21,20 @@ using vendrosil::analytics::Model;
 float brightness(const juce::Image& picture, juce::Point<int> at)
 {
     return picture.getPixelAt(at.x, at.y).getBrightness();
+}
+
+/** The pixels of an area drawn fully in the header's icon grey: the inside of the logo's letters
+    or of the cog, which the overlay would halve. */
+std::vector<juce::Point<int>> iconPixels(const juce::Image& picture, juce::Rectangle<int> area)
+{
+    const auto iconGrey = juce::Colour(0xffd0d0d0);
+    std::vector<juce::Point<int>> found;
+    area = area.getIntersection(picture.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (picture.getPixelAt(x, y) == iconGrey)
+                found.push_back({x, y});
+    return found;
 }
 
 using FrameScreenshots = FrameTest;
@@ -53,12 +71,32 @@ TEST_F(FrameScreenshots, EachDialogShowsOverTheDimmedPanelBelowTheHeader)
     EXPECT_NEAR(brightness(withForm, panelPoint), clear * 0.5f, 0.03f);
     EXPECT_NEAR(brightness(withPreferences, panelPoint), clear * 0.5f, 0.03f);
 
-    // The header is never dimmed and the border stays black.
-    for (const auto* picture : {&withForm, &withPreferences, &withoutDialogs})
+    // The header is never dimmed: the logo and the cog keep their full grey under either dialog.
+    ASSERT_NE(parts.header.getLogo(), nullptr);
+    const auto& cog = parts.preferencesButton();
+    const std::pair<const char*, juce::Rectangle<int>> headerParts[] = {
+        {"logo", editor.getLocalArea(&parts.header, parts.header.getLogo()->getBoundsInParent())},
+        {"cog", editor.getLocalArea(&cog, cog.getLocalBounds())},
+    };
+    for (const auto& [name, area] : headerParts)
     {
-        EXPECT_EQ(picture->getPixelAt(5, 20).getARGB(), 0xff000000u);
-        EXPECT_EQ(picture->getPixelAt(5, 200).getARGB(), 0xff000000u);
+        const auto inked = iconPixels(withoutDialogs, area);
+        ASSERT_GE(inked.size(), 10u) << name << " in " << area.toString();
+        for (const auto& [dialog, picture] : {std::pair{"form", &withForm}, {"preferences", &withPreferences}})
+        {
+            const auto changed =
+                std::count_if(inked.begin(), inked.end(),
+                              [&, p = picture](juce::Point<int> at)
+                              { return p->getPixelAt(at.x, at.y) != withoutDialogs.getPixelAt(at.x, at.y); });
+            EXPECT_EQ(changed, 0) << "of " << inked.size() << " pixels of the " << name << " with the " << dialog
+                                  << " open; first at " << inked.front().toString() << " is now "
+                                  << picture->getPixelAt(inked.front().x, inked.front().y).toDisplayString(true);
+        }
     }
+
+    // The border around the panel stays black.
+    for (const auto* picture : {&withForm, &withPreferences, &withoutDialogs})
+        EXPECT_EQ(picture->getPixelAt(5, 200).getARGB(), 0xff000000u);
 
     // Each dialog's own fill where only that dialog lies: the form's centre column, the
     // preferences body below its header band.

@@ -102,8 +102,18 @@ TEST(SuiteLookAndFeel, LinkFontIsTheCaptionFontUnderlined)
     const auto& f = lookAndFeel.getFonts();
     EXPECT_TRUE(f.linkFont.isUnderlined());
     EXPECT_FALSE(f.captionFont.isUnderlined());
-    EXPECT_EQ(f.linkFont, f.captionFont.withStyle(f.captionFont.getStyleFlags() | juce::Font::underlined));
     EXPECT_FALSE(f.titleFont.isUnderlined());
+    auto underlinedCaption = f.captionFont;
+    underlinedCaption.setUnderline(true);
+    EXPECT_EQ(f.linkFont, underlinedCaption);
+    // juce::Font's == compares only the family and style names a font holds, and those stay when
+    // the embedded typeface is dropped (as withStyle does); the font then draws with whatever the
+    // system finds under that name. The typeface it draws with must be the embedded one.
+    const auto linkFace = f.linkFont.getTypefacePtr();
+    ASSERT_NE(linkFace, nullptr);
+    EXPECT_EQ(linkFace->getName(), "Plus Jakarta Sans");
+    EXPECT_EQ(linkFace->getStyle(), "Regular");
+    EXPECT_EQ(linkFace->getName(), f.captionFont.getTypefacePtr()->getName());
 }
 
 TEST(SuiteLookAndFeel, LargeButtonPaddingIsEightBySixteen)

@@ -8,22 +8,18 @@ vesk_add_test_suite(vesk_controls_tests
         tests/editor/AttachmentTests.cpp
         tests/editor/ControlPictureTests.cpp
         tests/AllocationCounter.cpp
-    LIBRARIES vesk_equaliser vesk_compressor
-    DEFINITIONS VESK_TEST_PICTURE_DIR="${PROJECT_BINARY_DIR}/pictures")
+    LIBRARIES vesk_equaliser vesk_compressor)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     # Lets the painting tests count JUCE's own malloc calls.
     target_link_options(vesk_controls_tests PRIVATE -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc)
 endif()
 
-# Look-and-feel, resource tables and the artwork, measured; also draws the contact sheet.
+# Look-and-feel, resource tables and the artwork, measured.
 vesk_add_test_suite(vesk_editor_tests
     SOURCES
         tests/editor/ResourceTableTests.cpp
         tests/editor/LookAndFeelTests.cpp
         tests/editor/ArtworkTests.cpp
-        tests/editor/ContactSheet.cpp
-    DEFINITIONS
-        VESK_PICTURE_DIR="${CMAKE_BINARY_DIR}/pictures"
     LIBRARIES vesk_equaliser vesk_compressor)
 
 # The built bundles' binaries: resources carried and tables hidden.

@@ -1,8 +1,6 @@
-// Not a check: draws every picture, icon, the wordmark and a line in each scheme font into
-// contact-sheet.png, and each panel with its knobs at both ends of their travel and in the middle
-// into panel-*.png, in the build folder, for a person to look at.
+// The artwork as embedded: the contact sheet and the panels with their controls drawn over them.
 
-#include <gtest/gtest.h>
+#include "tools/pictures/Pictures.h"
 
 #include "tests/editor/ArtworkTestSupport.h"
 
@@ -12,22 +10,12 @@
 #include <Vesk3BinaryData.h>
 #include <VeskPluginSuiteBinaryData.h>
 
+namespace pictures
+{
 namespace
 {
 using namespace artworkTest;
 namespace suite = veskPluginSuite::binaryData;
-
-const juce::File pictureFolder{VESK_PICTURE_DIR};
-
-void writePng(const juce::Image& image, const juce::String& name)
-{
-    pictureFolder.createDirectory();
-    const auto file = pictureFolder.getChildFile(name);
-    file.deleteFile();
-    juce::FileOutputStream stream(file);
-    ASSERT_TRUE(stream.openedOk());
-    ASSERT_TRUE(juce::PNGImageFormat{}.writeImageToStream(image, stream));
-}
 
 std::unique_ptr<juce::Drawable> svg(const char* data, int size)
 {
@@ -98,20 +86,30 @@ juce::Image panelWithControls(bool equaliser, float proportion, float zoom)
     return panel;
 }
 
-TEST(ContactSheet, DrawsEveryPictureIconAndFont)
+} // namespace
+
+std::vector<Named> drawPanels()
+{
+    std::vector<Named> panels;
+    for (const auto& [name, proportion] : {std::pair<const char*, float>{"min", 0.0f}, {"mid", 0.5f}, {"max", 1.0f}})
+    {
+        panels.emplace_back(juce::String("panel-equaliser-") + name + ".png",
+                            panelWithControls(true, proportion, 2.0f));
+        panels.emplace_back(juce::String("panel-compressor-") + name + ".png",
+                            panelWithControls(false, proportion, 2.0f));
+    }
+    // As large as the editor shows them.
+    panels.emplace_back("panel-equaliser-editor-size.png", panelWithControls(true, 0.5f, 1.0f));
+    panels.emplace_back("panel-compressor-editor-size.png", panelWithControls(false, 0.5f, 1.0f));
+    return panels;
+}
+
+juce::Image drawContactSheet()
 {
     const auto equaliser = decode(vesk2::binaryData::background2x_png, vesk2::binaryData::background2x_pngSize);
     const auto compressor = decode(vesk3::binaryData::background2x_png, vesk3::binaryData::background2x_pngSize);
-    ASSERT_TRUE(equaliser.isValid() && compressor.isValid());
-
-    for (const auto& [name, proportion] : {std::pair<const char*, float>{"min", 0.0f}, {"mid", 0.5f}, {"max", 1.0f}})
-    {
-        writePng(panelWithControls(true, proportion, 2.0f), juce::String("panel-equaliser-") + name + ".png");
-        writePng(panelWithControls(false, proportion, 2.0f), juce::String("panel-compressor-") + name + ".png");
-    }
-    // As large as the editor shows them.
-    writePng(panelWithControls(true, 0.5f, 1.0f), "panel-equaliser-editor-size.png");
-    writePng(panelWithControls(false, 0.5f, 1.0f), "panel-compressor-editor-size.png");
+    if (!equaliser.isValid() || !compressor.isValid())
+        return {};
 
     constexpr int width = 1800, height = 1500;
     juce::Image sheet(juce::Image::RGB, width, height, true, juce::SoftwareImageType{});
@@ -159,7 +157,8 @@ TEST(ContactSheet, DrawsEveryPictureIconAndFont)
     for (const auto& [data, size] : icons)
     {
         auto icon = svg(data, size);
-        ASSERT_NE(icon, nullptr);
+        if (icon == nullptr)
+            return {};
         icon->drawWithin(g, juce::Rectangle<float>(static_cast<float>(x), 450.0f, 64.0f, 64.0f),
                          juce::RectanglePlacement::centred, 1.0f);
         icon->replaceColour(juce::Colours::black, juce::Colour(0xffd0d0d0));
@@ -172,7 +171,8 @@ TEST(ContactSheet, DrawsEveryPictureIconAndFont)
 
     // The wordmark: large in black on white, and header-sized in the icon grey on the header.
     auto logo = svg(suite::vendrosillogo_svg, suite::vendrosillogo_svgSize);
-    ASSERT_NE(logo, nullptr);
+    if (logo == nullptr)
+        return {};
     g.setColour(juce::Colours::white);
     g.fillRect(450, 440, 940, 190);
     logo->drawWithin(g, juce::Rectangle<float>(460.0f, 450.0f, 920.0f, 170.0f), juce::RectanglePlacement::centred,
@@ -219,7 +219,7 @@ TEST(ContactSheet, DrawsEveryPictureIconAndFont)
     g.drawImageAt(panelWithControls(true, 0.5f, 1.0f), 10, 960);
     g.drawImageAt(panelWithControls(false, 0.5f, 1.0f), 902, 960);
 
-    writePng(sheet, "contact-sheet.png");
+    return sheet;
 }
 
-} // namespace
+} // namespace pictures
