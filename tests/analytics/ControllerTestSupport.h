@@ -5,6 +5,7 @@
 
 #include "analytics/AnalyticsSettings.h"
 #include "analytics/Directories.h"
+#include "tests/TemporaryHome.h"
 #include "tests/analytics/CountlyTestServer.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <iostream>
 #include <sstream>
 
@@ -23,25 +25,11 @@ namespace vendrosil::analytics::test
 class TemporaryHomeEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        home = juce::File::createTempFile("vesk-home");
-        home.createDirectory();
-        previousHome = std::getenv("HOME") != nullptr ? juce::String(std::getenv("HOME")) : juce::String();
-        ::setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
-    }
-
-    void TearDown() override
-    {
-        if (previousHome.isNotEmpty())
-            ::setenv("HOME", previousHome.toRawUTF8(), 1);
-
-        home.deleteRecursively();
-    }
+    void SetUp() override { home.emplace("vesk-home"); }
+    void TearDown() override { home.reset(); }
 
 private:
-    juce::File home;
-    juce::String previousHome;
+    std::optional<vesk::testing::TemporaryHome> home;
 };
 
 inline juce::File analyticsFolder() { return getUserAnalyticsDirectory(); }

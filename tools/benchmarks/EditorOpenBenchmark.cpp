@@ -4,6 +4,7 @@
 // its own, since it reads the screen:
 //   tests/host/own-display.sh vesk_editor_open_benchmark [turns, default 7]
 
+#include "tests/TemporaryHome.h"
 #include "tests/host/EditorWindow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -118,16 +119,6 @@ bool benchmark(int turns)
 
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-/** Without a consent file each editor opens as on first use; the real one is never touched. */
-juce::File useTemporaryHome()
-{
-    char pattern[] = "/tmp/vesk-benchmark-home-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr)
-        return {};
-    setenv("HOME", folder, 1);
-    return juce::File{folder};
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -138,7 +129,8 @@ int main(int argc, char** argv)
     XInitThreads();
     XSetErrorHandler(ignoreXErrors);
 
-    const auto home = useTemporaryHome();
+    // Without a consent file each editor opens as on first use; the real one is never touched.
+    const vesk::testing::TemporaryHome home{"vesk-benchmark-home"};
     bool ok = true;
     {
         const juce::ScopedJuceInitialiser_GUI juce;
@@ -146,7 +138,5 @@ int main(int argc, char** argv)
         juce::DeletedAtShutdown::deleteAll();
     }
 
-    if (home != juce::File{})
-        home.deleteRecursively();
     return ok ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "editor/equaliser/PluginEditor.h"
 #include "equaliser/CreatePluginFilter.h"
 #include "shell/PluginIdentity.h"
+#include "tests/TemporaryHome.h"
 #include "tests/editor/PanelTestSupport.h"
 
 #include <X11/Xlib.h>
@@ -147,16 +148,6 @@ bool benchmark(const Product& product, double seconds, int runs)
 
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-/** The filters keep analytics files in the user's folder; the benchmark uses a home of its own. */
-juce::File useTemporaryHome()
-{
-    char pattern[] = "/tmp/vesk-benchmark-home-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr)
-        return {};
-    setenv("HOME", folder, 1);
-    return juce::File{folder};
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -168,7 +159,8 @@ int main(int argc, char** argv)
     XInitThreads();
     XSetErrorHandler(ignoreXErrors);
 
-    const auto home = useTemporaryHome();
+    // Without a consent file each editor opens as on first use; the real one is never touched.
+    const vesk::testing::TemporaryHome home{"vesk-benchmark-home"};
     bool ok = true;
     {
         const juce::ScopedJuceInitialiser_GUI juce;
@@ -177,7 +169,5 @@ int main(int argc, char** argv)
         juce::DeletedAtShutdown::deleteAll();
     }
 
-    if (home != juce::File{})
-        home.deleteRecursively();
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // the window is captured from the X server. Run it on a display of its own:
 //   tests/host/own-display.sh build/test/vesk_editor_screenshots docs
 
+#include "tests/TemporaryHome.h"
 #include "tests/host/EditorWindow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -100,11 +101,7 @@ int main(int argc, char** argv)
     folder.createDirectory();
 
     // A home of its own, so the user's real consent and analytics files stay untouched.
-    char pattern[] = "/tmp/vesk-screenshots-XXXXXX";
-    const char* home = mkdtemp(pattern);
-    if (home == nullptr)
-        return 1;
-    setenv("HOME", home, 1);
+    const vesk::testing::TemporaryHome home{"vesk-screenshots"};
 
     bool ok = true;
     {
@@ -115,6 +112,5 @@ int main(int argc, char** argv)
             ok = takePicture(picture, folder) && ok;
         juce::DeletedAtShutdown::deleteAll();
     }
-    juce::File{home}.deleteRecursively();
     return ok ? 0 : 1;
 }
