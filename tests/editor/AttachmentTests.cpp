@@ -124,14 +124,7 @@ TEST_F(AttachmentTest, AVerticalDragMovesTheParameterWithinOneGesture)
 
     OnDesktop window{panel};
     HostView host{attack};
-    auto time = juce::Time::currentTimeMillis();
-    const auto mouse = [&](float y, bool down)
-    {
-        window.peer().handleMouseEvent(
-            juce::MouseInputSource::InputSourceType::mouse, {95.0f, y},
-            down ? juce::ModifierKeys{juce::ModifierKeys::leftButtonModifier} : juce::ModifierKeys{},
-            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, ++time);
-    };
+    const auto mouse = [&](float y, bool down) { window.mouse({95.0f, y}, down); };
     mouse(145.0f, false);
     mouse(145.0f, true);
     for (float y = 140.0f; y >= 95.0f; y -= 5.0f) // up 50 px
@@ -164,14 +157,7 @@ TEST_F(AttachmentTest, AKnobDestroyedDuringADragEndsItsGesture)
 
     OnDesktop window{panel};
     HostView host{attack};
-    auto time = juce::Time::currentTimeMillis();
-    const auto mouse = [&](float y, bool down)
-    {
-        window.peer().handleMouseEvent(
-            juce::MouseInputSource::InputSourceType::mouse, {95.0f, y},
-            down ? juce::ModifierKeys{juce::ModifierKeys::leftButtonModifier} : juce::ModifierKeys{},
-            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, ++time);
-    };
+    const auto mouse = [&](float y, bool down) { window.mouse({95.0f, y}, down); };
     mouse(145.0f, false);
     mouse(145.0f, true);
     mouse(130.0f, true);

@@ -40,8 +40,18 @@ public:
     /** A key press as the window's peer hands it to the focused component and its parents. */
     bool press(const juce::KeyPress& key) const { return peer().handleKeyPress(key); }
 
+    /** The mouse at a point of the window, with the left button held or not. */
+    void mouse(juce::Point<float> position, bool buttonDown)
+    {
+        peer().handleMouseEvent(
+            juce::MouseInputSource::InputSourceType::mouse, position,
+            buttonDown ? juce::ModifierKeys{juce::ModifierKeys::leftButtonModifier} : juce::ModifierKeys{},
+            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, ++eventTime);
+    }
+
 private:
     juce::Component& component;
+    juce::int64 eventTime = juce::Time::currentTimeMillis();
 
     JUCE_DECLARE_NON_COPYABLE(OnDesktop)
 };

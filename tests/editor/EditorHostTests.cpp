@@ -90,6 +90,14 @@ juce::AudioProcessorParameter& parameterById(juce::AudioPluginInstance& instance
 
 juce::File consentFile() { return vendrosil::getUserAnalyticsDirectory().getChildFile("analytics.xml"); }
 
+/** One block of a sine that starts afresh in every block, the same in both channels. */
+void fillWithSine(juce::AudioBuffer<float>& block, float peak, float radiansPerSample)
+{
+    for (int i = 0; i < block.getNumSamples(); ++i)
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+            block.setSample(channel, i, peak * std::sin(static_cast<float>(i) * radiansPerSample));
+}
+
 /** The gestures the host's component handler sees for one parameter (beginEdit and endEdit). */
 struct GestureCount : juce::AudioProcessorParameter::Listener
 {
@@ -464,12 +472,7 @@ TEST_P(HostedEditor, OpensAndClosesWhileAudioRunsAndParametersAreAutomated)
                           juce::AudioBuffer<float> block{2, 512};
                           while (running)
                           {
-                              for (int i = 0; i < 512; ++i)
-                              {
-                                  const auto sample = 0.8f * std::sin(static_cast<float>(i) * 0.1f);
-                                  block.setSample(0, i, sample);
-                                  block.setSample(1, i, sample);
-                              }
+                              fillWithSine(block, 0.8f, 0.1f);
                               processBlock(*instance, block);
                               std::this_thread::sleep_for(std::chrono::milliseconds(5));
                           }
@@ -570,12 +573,7 @@ TEST_P(HostedEditor, AMeterKeepsMovingWhenAnotherEditorOfTheBundleCloses)
         const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
         while (juce::Time::getMillisecondCounter() < end)
         {
-            for (int i = 0; i < 512; ++i)
-            {
-                const auto sample = peak * std::sin(static_cast<float>(i) * 0.2f);
-                block.setSample(0, i, sample);
-                block.setSample(1, i, sample);
-            }
+            fillWithSine(block, peak, 0.2f);
             processBlock(*other, block);
             pumpMessages(11);
         }
@@ -617,6 +615,16 @@ unsigned long stepKeyFor(juce::AudioProcessorParameter& parameter)
     return parameter.getValue() > 0.99f ? XK_Down : XK_Up;
 }
 
+/** Whether an arrow key now turns the first control of the Tab order. */
+bool anArrowTurnsTheFirstKnob(HostedEditor& test)
+{
+    auto& first = parameterById(*test.instance, test.GetParam().focusOrder.front());
+    const auto start = first.getValue();
+    test.screen.pressKey(stepKeyFor(first));
+    pumpMessages(100);
+    return first.getValue() != start;
+}
+
 const std::vector<unsigned long> keysUnderADialog{XK_Up,  XK_Down, XK_Left, XK_Right, XK_Delete, XK_BackSpace,
                                                   XK_Tab, XK_Tab,  XK_Tab,  XK_Tab,   XK_Tab,    XK_Tab};
 } // namespace
@@ -627,8 +635,6 @@ TEST_P(HostedEditor, KeysUnderThePreferencesMoveNoKnobUntilTheyClose)
     open();
     shareUsageData();
     pumpMessages(100);
-    auto& first = parameterById(*instance, GetParam().focusOrder.front());
-
     screen.click(window->toScreen({888, 20})); // the cog
     pumpMessages(100);
     saveScreenshot(window->capture(screen), shot("keys-under-preferences"));
@@ -642,16 +648,12 @@ TEST_P(HostedEditor, KeysUnderThePreferencesMoveNoKnobUntilTheyClose)
     ASSERT_FALSE(close.isEmpty());
     screen.click(window->toScreen(close.getCentre()));
     pumpMessages(100);
-    const auto start = first.getValue();
-    screen.pressKey(stepKeyFor(first));
-    pumpMessages(100);
-    EXPECT_NE(first.getValue(), start) << "the first knob has the keys again";
+    EXPECT_TRUE(anArrowTurnsTheFirstKnob(*this)) << "the panel has the keys again";
 }
 
 TEST_P(HostedEditor, KeysUnderTheConsentFormMoveNoKnobUntilItIsAnswered)
 {
     open();
-    auto& first = parameterById(*instance, GetParam().focusOrder.front());
 
     // A click on the dimmed panel beside the form gives the window the keyboard.
     screen.click(window->toScreen(inEditor(GetParam().knobs->front().bounds)));
@@ -665,10 +667,7 @@ TEST_P(HostedEditor, KeysUnderTheConsentFormMoveNoKnobUntilItIsAnswered)
     screen.click(window->toScreen(decline.getCentre()));
     pumpUntil([] { return consentFile().existsAsFile(); }, 2000);
     pumpMessages(100);
-    const auto start = first.getValue();
-    screen.pressKey(stepKeyFor(first));
-    pumpMessages(100);
-    EXPECT_NE(first.getValue(), start) << "the first knob has the keys again";
+    EXPECT_TRUE(anArrowTurnsTheFirstKnob(*this)) << "the panel has the keys again";
 }
 
 // Every open editor follows the consent file; the one the user answers in keeps the keyboard, and
@@ -711,12 +710,7 @@ TEST_P(HostedEditor, ActivationWhileAnUnattachedEditorsTimerRuns)
         instance->prepareToPlay(44100.0, 512);
         for (int b = 0; b < 4; ++b)
         {
-            for (int s = 0; s < 512; ++s)
-            {
-                const auto sample = 0.5f * std::sin(static_cast<float>(s) * 0.1f);
-                block.setSample(0, s, sample);
-                block.setSample(1, s, sample);
-            }
+            fillWithSine(block, 0.5f, 0.1f);
             processBlock(*instance, block);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
