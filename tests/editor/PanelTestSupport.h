@@ -8,6 +8,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,15 @@ namespace vesk::testing
 inline void runMessageLoop(int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
+
+/** Runs the message loop until the condition holds or the time is up: on a loaded machine (or under
+    a sanitizer) the next 30 Hz meter tick may come late. */
+inline void runMessageLoopUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMilliseconds);
+    while (!condition() && juce::Time::getMillisecondCounter() < end)
+        runMessageLoop(10);
 }
 
 /** The plug-in's panel inside its editor: the one child that is neither the frame's own parts

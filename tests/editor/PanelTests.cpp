@@ -367,7 +367,7 @@ TEST_F(EqualiserPanel, NeedleStaysDownWithoutAProcessorAndFollowsTheOutputWithOn
     activate();
     // A sine peaking at -6 dBFS: the needle turns 1 degree per dB from -30 at -60 dB.
     playSine(*filter, 0.5f, 1.0);
-    runMessageLoop(150);
+    runMessageLoopUntil([&] { return std::abs(needleDegrees(*meter) - 24.0f) <= 0.5f; });
     EXPECT_NEAR(needleDegrees(*meter), 24.0f, 0.5f);
 
     // After deactivation the needle keeps its last value.
@@ -407,18 +407,18 @@ TEST_F(CompressorPanel, ThresholdMarkerFollowsTheThresholdWhileTheInputIsMetered
     EXPECT_NEAR(needleDegrees(*marker), -20.0f, 0.01f);
 
     activate();
-    runMessageLoop(150);
+    runMessageLoopUntil([&] { return !marker->isVisible(); });
     EXPECT_FALSE(marker->isVisible()) << "hidden while the output is metered";
     EXPECT_NEAR(needleDegrees(*marker), 0.0f, 0.01f) << "given its value even while hidden";
 
     ioMetering.setValueNotifyingHost(0.0f);
     threshold.setValueNotifyingHost(threshold.convertTo0to1(-10.0f));
-    runMessageLoop(150);
+    runMessageLoopUntil([&] { return marker->isVisible() && std::abs(needleDegrees(*marker) - 20.0f) <= 0.01f; });
     EXPECT_TRUE(marker->isVisible());
     EXPECT_NEAR(needleDegrees(*marker), 20.0f, 0.01f);
 
     threshold.setValueNotifyingHost(threshold.convertTo0to1(-50.0f));
-    runMessageLoop(150);
+    runMessageLoopUntil([&] { return std::abs(needleDegrees(*marker) + 20.0f) <= 0.01f; });
     EXPECT_NEAR(needleDegrees(*marker), -20.0f, 0.01f);
 }
 
@@ -428,7 +428,7 @@ TEST_F(CompressorPanel, NeedlesShowLevelAndGainReduction)
     const auto m = meters(*panel);
     showOnScreen(*editor);
     activate();
-    runMessageLoop(150);
+    runMessageLoopUntil([&] { return std::abs(needleDegrees(*m[1]) - 30.0f) <= 0.5f; });
     // Silence: level at the bottom, no gain reduction at the right end.
     EXPECT_NEAR(needleDegrees(*m[0]), -30.0f, 0.5f);
     EXPECT_NEAR(needleDegrees(*m[1]), 30.0f, 0.5f);
@@ -436,7 +436,7 @@ TEST_F(CompressorPanel, NeedlesShowLevelAndGainReduction)
     // A loud sine far over the threshold: the level needle rises, the reduction needle falls.
     parameter("ratio").setValueNotifyingHost(1.0f);
     playSine(*filter, 1.0f, 2.0);
-    runMessageLoop(150);
+    runMessageLoopUntil([&] { return needleDegrees(*m[0]) > 20.0f && needleDegrees(*m[1]) < 25.0f; });
     EXPECT_GT(needleDegrees(*m[0]), 20.0f);
     EXPECT_LT(needleDegrees(*m[1]), 25.0f);
 }
