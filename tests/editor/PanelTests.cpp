@@ -351,6 +351,26 @@ TEST_P(PluginPanel, MeteringLeavesAnotherPanelOrNoneAlone)
     }
 }
 
+// Under a dialog the panel is disabled so that it takes no keys; it must still look the same
+// under the dimming, not greyed out as JUCE's own widgets would be.
+TEST_P(PluginPanel, LooksTheSameWhileDisabledUnderADialog)
+{
+    ASSERT_NE(panel, nullptr);
+    const auto snapshot = [this] {
+        return panel->createComponentSnapshot(panel->getLocalBounds(), true, 1.0f).convertedToFormat(juce::Image::ARGB);
+    };
+    panel->setEnabled(true);
+    const auto enabled = snapshot();
+    panel->setEnabled(false);
+    const auto disabled = snapshot();
+
+    int differing = 0;
+    for (int y = 0; y < enabled.getHeight(); ++y)
+        for (int x = 0; x < enabled.getWidth(); ++x)
+            differing += enabled.getPixelAt(x, y) != disabled.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPlugIns, PluginPanel, ::testing::Values(equaliser, compressor),
                          [](const auto& test) { return std::string{test.param.name}; });
 
