@@ -1,25 +1,15 @@
 #include "compressor/PluginEditor.h"
 
-#include "compressor/MainControls.h"
-
 #include <Vesk3BinaryData.h>
 
 namespace vesk3
 {
 
-PluginEditor::PluginEditor(veskPluginSuite::PluginFilter& filterToEdit) : veskPluginSuite::PluginEditor(filterToEdit)
+PluginEditor::PluginEditor(veskPluginSuite::PluginFilter& filterToEdit)
+    : PanelEditor(filterToEdit, binaryData::background2x_png, binaryData::background2x_pngSize)
 {
-    setBackgroundImage(juce::ImageFileFormat::loadFrom(binaryData::background2x_png, binaryData::background2x_pngSize),
-                       2.0);
-    setMainControls(std::make_unique<MainControls>(filterToEdit));
 }
 
 PluginEditor::~PluginEditor() = default;
-
-void PluginEditor::meteringTimerCallback()
-{
-    if (auto* panel = dynamic_cast<MainControls*>(getMainControls()))
-        panel->updateMeters();
-}
 
 } // namespace vesk3

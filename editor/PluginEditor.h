@@ -122,4 +122,25 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginEditor)
 };
 
+/** A plug-in's editor: the frame with the plug-in's picture (drawn at twice the editor's size) and
+    a panel of type Panel built on the filter, whose updateMeters() the metering timer calls. */
+template<typename Panel>
+class PanelEditor : public PluginEditor
+{
+public:
+    PanelEditor(PluginFilter& filterToEdit, const void* pictureData, int pictureSize) : PluginEditor(filterToEdit)
+    {
+        setBackgroundImage(juce::ImageFileFormat::loadFrom(pictureData, static_cast<size_t>(pictureSize)), 2.0);
+        setMainControls(std::make_unique<Panel>(filterToEdit));
+    }
+
+private:
+    void meteringTimerCallback() override
+    {
+        // A derived editor may have installed some other panel, or none.
+        if (auto* panel = dynamic_cast<Panel*>(getMainControls()))
+            panel->updateMeters();
+    }
+};
+
 } // namespace veskPluginSuite

@@ -53,7 +53,7 @@ Slider::~Slider()
 {
     // JUCE ends a drag that is still running only in its own destructor, after the attachment has
     // gone with this class's members, so the host would never see the gesture end.
-    if (dragging && attachedParameter != nullptr)
+    if (getThumbBeingDragged() >= 0 && attachedParameter != nullptr)
         attachedParameter->endChangeGesture();
 }
 
@@ -98,10 +98,6 @@ void Slider::resized()
     else
         sprites = &mediumSprites();
 }
-
-void Slider::startedDragging() { dragging = true; }
-
-void Slider::stoppedDragging() { dragging = false; }
 
 void Slider::increment() { veskPluginSuite::increment(*this); }
 

@@ -47,8 +47,6 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
-    void startedDragging() override;
-    void stoppedDragging() override;
 
     void increment();
     void decrement();
@@ -60,7 +58,6 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     // The bound parameter, for a gesture that a drag cut off by the knob's destruction leaves open.
     juce::RangedAudioParameter* attachedParameter = nullptr;
-    bool dragging = false;
     const vendrosil::SpriteSheet* sprites;
     // Last: it unregisters from the knob before anything else goes.
     std::unique_ptr<vendrosil::SliderKeyMapper<Slider>> keyMapper;

@@ -30,8 +30,8 @@ juce::Image decodeBackground()
 class PlainEditor : public juce::AudioProcessorEditor
 {
 public:
-    explicit PlainEditor(juce::AudioProcessor& processor)
-        : juce::AudioProcessorEditor(processor), picture(decodeBackground())
+    explicit PlainEditor(juce::AudioProcessor& processorToShow)
+        : juce::AudioProcessorEditor(processorToShow), picture(decodeBackground())
     {
         setSize(918, 339);
     }
@@ -51,7 +51,7 @@ private:
 class FrameEditor : public veskPluginSuite::PluginEditor
 {
 public:
-    explicit FrameEditor(PluginFilter& filter) : PluginEditor(filter)
+    explicit FrameEditor(PluginFilter& filterToEdit) : PluginEditor(filterToEdit)
     {
         setBackgroundImage(decodeBackground(), 2.0);
         setMainControls(std::make_unique<juce::Component>());
