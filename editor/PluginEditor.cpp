@@ -168,7 +168,19 @@ juce::String PluginEditor::getVersion() const { return vendrosil::getProjectVers
 
 void PluginEditor::visibilityChanged() { showingStatusPossiblyChanged(); }
 
-void PluginEditor::parentHierarchyChanged() { showingStatusPossiblyChanged(); }
+void PluginEditor::parentHierarchyChanged()
+{
+    showingStatusPossiblyChanged();
+    // A press lost with an earlier editor's window must not go on in this one.
+    if (getPeer() != nullptr)
+        endLostPress(*this);
+}
+
+void PluginEditor::focusOfChildComponentChanged(FocusChangeType)
+{
+    if (hasKeyboardFocus(true))
+        clickedControlFocus.keyboardFocusArrived();
+}
 
 void PluginEditor::paint(juce::Graphics& g) { g.fillAll(juce::Colours::black); }
 
@@ -193,6 +205,10 @@ void PluginEditor::resized()
 
 void PluginEditor::timerCallback()
 {
+    // Only a window in a host has a peer; then this runs on the host's thread, as input does.
+    if (getPeer() != nullptr)
+        endLostPress(*this);
+
     // Until a host window takes the editor, JUCE on Linux runs this timer on a thread of its own
     // while the host's thread may replace the processor that the meters read. Off screen there is
     // nothing to show, so the meters are read only while the editor shows.

@@ -4,6 +4,7 @@
 #include "analytics/Model.h"
 #include "editor/AnalyticsConsentForm.h"
 #include "editor/Button.h"
+#include "editor/HostInput.h"
 #include "editor/IgnoredComponent.h"
 #include "editor/PreferencesMenu.h"
 
@@ -85,6 +86,7 @@ public:
 
     void visibilityChanged() override;
     void parentHierarchyChanged() override;
+    void focusOfChildComponentChanged(FocusChangeType cause) override;
     void paint(juce::Graphics& g) override;
     void resized() override;
 
@@ -118,6 +120,7 @@ private:
     AnalyticsConsentForm consentForm;
     std::unique_ptr<Header> header;
     PreferencesMenu preferencesMenu;
+    ClickedControlFocus clickedControlFocus{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginEditor)
 };

@@ -1,6 +1,7 @@
 # Editor frame and widget kit, part of the shared library.
 target_sources(vesk_shared PRIVATE
     editor/PluginEditor.cpp
+    editor/HostInput.cpp
     editor/ExplicitFocusOrder.cpp
     editor/KeyMapper.cpp
     editor/MeterComponent.cpp

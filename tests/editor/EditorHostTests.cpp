@@ -73,6 +73,18 @@ std::vector<float> parameterValues(juce::AudioPluginInstance& instance)
     return values;
 }
 
+/** The names of the parameters whose values differ from `before`, each followed by a space. */
+juce::String parametersMovedSince(juce::AudioPluginInstance& instance, const std::vector<float>& before)
+{
+    const auto after = parameterValues(instance);
+    const auto all = pluginParameters(instance);
+    juce::String moved;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (after[i] != before[i])
+            moved << all[i]->getName(64) << " ";
+    return moved;
+}
+
 // The host knows a parameter by the VST3 number JUCE's client makes of its ID.
 juce::String hostId(juce::AudioProcessorParameter& parameter)
 {
@@ -133,6 +145,11 @@ struct Product
     std::vector<const char*> focusOrder;
     juce::Rectangle<int> meterBox; // the output or level meter, in panel pixels
     float (*expectedNeedleDegrees)(juce::AudioProcessorEditor&);
+    // A knob whose drag the tests cut off, and one dragged next.
+    const char* interruptedKnob;
+    const char* nextKnob;
+    // Knobs clicked one after the other, none of them first in the focus order.
+    std::vector<const char*> clickedInTurn;
 };
 
 // Test names show the plug-in, not the bytes of the row.
@@ -147,7 +164,10 @@ const Product products[]{
      {"hiPassFreq", "lowShelfGain", "lowShelfFreq", "lowMidGain", "lowMidQ", "lowMidFreq", "hiMidGain", "hiMidQ",
       "hiMidFreq", "hiShelfGain", "hiShelfFreq", "lowPassFreq", "gain"},
      {732, 71, 88, 39},
-     twinNeedleDegrees<vesk2::MainControls>},
+     twinNeedleDegrees<vesk2::MainControls>,
+     "hiShelfGain",
+     "hiPassFreq",
+     {"hiMidGain", "lowShelfFreq", "gain", "lowMidQ"}},
     {"compressor",
      compressorBundle,
      vesk3::createFilter,
@@ -155,7 +175,10 @@ const Product products[]{
      {{"autoRelease", {228, 116, 32, 32}}, {"ioMetering", {424, 183, 40, 31}}},
      {"inputGain", "ratio", "threshold", "attack", "release", "autoRelease", "makeUpGain", "blend", "ioMetering"},
      {402, 76, 88, 39},
-     twinNeedleDegrees<vesk3::MainControls>},
+     twinNeedleDegrees<vesk3::MainControls>,
+     "threshold",
+     "attack",
+     {"release", "threshold", "blend", "ratio"}},
 };
 
 struct HostedEditor : ::testing::TestWithParam<Product>
@@ -193,6 +216,16 @@ struct HostedEditor : ::testing::TestWithParam<Product>
                                 auto* b = dynamic_cast<juce::Button*>(&c);
                                 return b != nullptr && b->getButtonText() == text;
                             });
+    }
+
+    /** A knob's centre on the screen. */
+    juce::Point<int> knobCentre(const juce::String& parameterId) const
+    {
+        for (const auto& knob : *GetParam().knobs)
+            if (parameterId == knob.parameterId)
+                return window->toScreen(inEditor(knob.bounds));
+        ADD_FAILURE() << "no knob " << parameterId;
+        return {};
     }
 
     juce::Rectangle<int> componentTitled(const juce::String& title)
@@ -522,10 +555,8 @@ TEST_P(HostedEditor, ClosesWhileAKnobIsBeingDragged)
     pumpMessages(100);
     EXPECT_EQ(gestures.begins, gestures.ends);
 
-    // The next editor of the instance works: JUCE never saw the release that went to the closed
-    // window, so the first press after reopening only ends that old drag; from then on knobs turn.
+    // The press the closed editor lost does not go on in the next one: its first drag turns a knob.
     open();
-    screen.click(centre);
     auto& parameter = parameterById(*instance, knob.parameterId);
     const auto start = parameter.getValue();
     screen.drag(centre, centre - juce::Point<int>{0, 40});
@@ -600,13 +631,7 @@ juce::String parametersMovedByKeys(HostedEditor& test, const std::vector<unsigne
             test.screen.pressKey(XK_Up);
     }
     pumpMessages(100);
-    const auto after = parameterValues(*test.instance);
-    const auto all = pluginParameters(*test.instance);
-    juce::String moved;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (after[i] != before[i])
-            moved << all[i]->getName(64) << " ";
-    return moved;
+    return parametersMovedSince(*test.instance, before);
 }
 
 // Up, or Down for a knob at its top end.
@@ -721,6 +746,133 @@ TEST_P(HostedEditor, ActivationWhileAnUnattachedEditorsTimerRuns)
     // Still a working plug-in.
     open();
     EXPECT_EQ(window->screenBounds().getWidth(), 918);
+}
+
+// Hosts that close a plug-in window by hiding it keep the editor. The X server drops the drag's
+// pointer grab with the window, so the release never reaches the plug-in.
+TEST_P(HostedEditor, AHiddenWindowsLostReleaseEndsTheDrag)
+{
+    open();
+    shareUsageData();
+    pumpMessages(100);
+    auto& dragged = parameterById(*instance, GetParam().interruptedKnob);
+    GestureCount gestures{dragged};
+    const auto from = knobCentre(GetParam().interruptedKnob);
+    const auto up = dragged.getValue() < 0.5f;
+    screen.moveMouse(from);
+    screen.pressButton();
+    for (int pixels = 10; pixels <= 40; pixels += 10)
+        screen.moveMouse(from + juce::Point<int>{0, up ? -pixels : pixels});
+    pumpMessages(50);
+    const auto reached = dragged.getValue();
+    ASSERT_EQ(gestures.begins, 1);
+
+    window->setWindowVisible(false);
+    screen.moveMouse(from + juce::Point<int>{0, up ? -80 : 80});
+    screen.releaseButton();
+    EXPECT_TRUE(pumpUntil([&] { return gestures.ends == 1; }, 1000)) << "the host's gesture ended at the release";
+    EXPECT_EQ(gestures.begins, 1);
+    EXPECT_EQ(dragged.getValue(), reached) << "the knob kept the value it reached";
+
+    // Back on screen, the first drag turns the knob under the pointer, and nothing else.
+    window->setWindowVisible(true);
+    pumpMessages(200);
+    auto& next = parameterById(*instance, GetParam().nextKnob);
+    const auto before = parameterValues(*instance);
+    const auto to = knobCentre(GetParam().nextKnob);
+    screen.drag(to, to + juce::Point<int>{0, next.getValue() < 0.5f ? -40 : 40});
+    pumpMessages(50);
+    EXPECT_EQ(parametersMovedSince(*instance, before), next.getName(64) + " ");
+    EXPECT_EQ(gestures.begins, gestures.ends);
+    saveScreenshot(window->capture(screen), shot("after-hidden-drag"));
+}
+
+TEST_P(HostedEditor, ArrowKeysWorkTheKnobClickedLast)
+{
+    open();
+    shareUsageData();
+    pumpMessages(100);
+    for (const auto* id : GetParam().clickedInTurn)
+    {
+        SCOPED_TRACE(id);
+        auto& parameter = parameterById(*instance, id);
+        screen.click(knobCentre(id));
+        pumpMessages(50);
+        EXPECT_EQ(parametersMovedByKeys(*this, {stepKeyFor(parameter)}), parameter.getName(64) + " ");
+    }
+}
+
+namespace
+{
+/** A window of the host's own (a mixer, say), which the user may work in between two clicks. */
+struct HostWindow : juce::Component
+{
+    HostWindow()
+    {
+        setOpaque(true);
+        setBounds(1000, 40, 200, 120);
+        addToDesktop(0);
+        setVisible(true);
+    }
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::darkgrey); }
+};
+} // namespace
+
+// Some hosts (Ardour among them) keep the keyboard in a window of their own between clicks in a
+// plug-in's editor. Each click must leave the keys to the knob clicked, or to none.
+TEST_P(HostedEditor, KeysNeverWorkAKnobClickedBeforeTheHostTookTheKeyboard)
+{
+    open();
+    shareUsageData();
+    pumpMessages(100);
+    HostWindow hostWindow;
+    pumpMessages(100);
+    const auto& knobs = GetParam().clickedInTurn;
+    for (size_t i = 0; i + 1 < knobs.size(); ++i)
+    {
+        auto& first = parameterById(*instance, knobs[i]);
+        auto& last = parameterById(*instance, knobs[i + 1]);
+        SCOPED_TRACE(juce::String{knobs[i]} + " then " + knobs[i + 1]);
+        screen.click(knobCentre(knobs[i]));
+        screen.setInputFocus(reinterpret_cast<unsigned long>(hostWindow.getWindowHandle()));
+        pumpMessages(100);
+        screen.click(knobCentre(knobs[i + 1]));
+        pumpMessages(100);
+        const auto moved = parametersMovedByKeys(*this, {stepKeyFor(last)});
+        std::cout << "[ figures  ] " << GetParam().name << ": " << knobs[i] << ", host window, " << knobs[i + 1]
+                  << ", arrow: moved \"" << moved << "\"" << std::endl;
+        EXPECT_FALSE(moved.contains(first.getName(64))) << "the keys worked the knob clicked first";
+        EXPECT_TRUE(moved.isEmpty() || moved == last.getName(64) + " ") << moved;
+    }
+}
+
+// A host may refuse the plug-in's window the keyboard at a click and hand it over later. Until
+// then the keys work no knob; from then on they work the knob clicked last.
+TEST_P(HostedEditor, KeysWaitingForTheHostWorkTheKnobClickedLast)
+{
+    open();
+    shareUsageData();
+    pumpMessages(100);
+    const auto& knobs = GetParam().clickedInTurn;
+    auto& first = parameterById(*instance, knobs[0]);
+    auto& last = parameterById(*instance, knobs[1]);
+    screen.click(knobCentre(knobs[0]));
+    const auto pluginWindow = screen.windowAt(knobCentre(knobs[0]));
+
+    HostWindow hostWindow;
+    pumpMessages(100);
+    const auto hostKeyboard = reinterpret_cast<unsigned long>(hostWindow.getWindowHandle());
+    screen.setInputFocus(hostKeyboard);
+    screen.refuseInputFocusRequestsOf(pluginWindow);
+    screen.click(knobCentre(knobs[1]));
+    pumpMessages(100);
+    ASSERT_EQ(screen.inputFocus(), hostKeyboard) << "the host kept the keyboard";
+    EXPECT_EQ(parametersMovedByKeys(*this, {stepKeyFor(last)}), "");
+
+    screen.setInputFocus(pluginWindow);
+    pumpMessages(100);
+    const auto moved = parametersMovedByKeys(*this, {stepKeyFor(last)});
+    EXPECT_EQ(moved, last.getName(64) + " ") << "not " << first.getName(64);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPlugIns, HostedEditor, ::testing::ValuesIn(products),

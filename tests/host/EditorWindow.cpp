@@ -1,5 +1,6 @@
 #include "tests/host/EditorWindow.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -184,6 +185,35 @@ juce::Rectangle<int> Screen::inputFocusBounds() const
     return {x, y, attributes.width, attributes.height};
 }
 
+unsigned long Screen::windowAt(juce::Point<int> screenPosition) const
+{
+    const auto root = DefaultRootWindow(display);
+    ::Window found = root;
+    for (;;)
+    {
+        int x = 0, y = 0;
+        ::Window child = 0;
+        if (!XTranslateCoordinates(display, root, found, screenPosition.x, screenPosition.y, &x, &y, &child) ||
+            child == None)
+            return found;
+        found = child;
+    }
+}
+
+void Screen::setInputFocus(unsigned long window)
+{
+    XSetInputFocus(display, static_cast<::Window>(window), RevertToParent, CurrentTime);
+    flush();
+}
+
+void Screen::refuseInputFocusRequestsOf(unsigned long window)
+{
+    const long longAgo = 1;
+    XChangeProperty(display, static_cast<::Window>(window), XInternAtom(display, "_NET_WM_USER_TIME", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&longAgo), 1);
+    flush();
+}
+
 //==============================================================================
 class EditorWindow::Window final : public juce::Component
 {
@@ -240,6 +270,14 @@ juce::Point<int> EditorWindow::toScreen(juce::Point<int> editorPosition) const
 }
 
 juce::Image EditorWindow::capture(const Screen& screen) const { return screen.capture(screenBounds()); }
+
+void EditorWindow::setWindowVisible(bool shouldBeVisible)
+{
+    if (window == nullptr)
+        return;
+    window->setVisible(shouldBeVisible);
+    pump(100);
+}
 
 //==============================================================================
 int countChangedPixels(const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area, int tolerance)

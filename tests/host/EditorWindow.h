@@ -44,6 +44,15 @@ public:
         the keyboard goes to no window or to the root). */
     unsigned long inputFocus() const;
     juce::Rectangle<int> inputFocusBounds() const;
+    /** The innermost X window at a point of the screen: for a point of a hosted editor, the
+        plug-in's own window. */
+    unsigned long windowAt(juce::Point<int> screenPosition) const;
+    /** Gives the keyboard to an X window, as a host does when the user works in one of its own. */
+    void setInputFocus(unsigned long window);
+    /** Makes the X server refuse the window's own requests for the keyboard, as hosts that keep it
+        do: JUCE dates its requests with the window's "_NET_WM_USER_TIME", which this sets to a time
+        before the last focus change. */
+    void refuseInputFocusRequestsOf(unsigned long window);
 
 private:
     void flush();
@@ -73,6 +82,10 @@ public:
 
     /** A screenshot of the editor's area. */
     juce::Image capture(const Screen& screen) const;
+
+    /** Hides or shows the host's window and keeps the editor, as hosts that close plug-in windows by
+        hiding them do. */
+    void setWindowVisible(bool shouldBeVisible);
 
 private:
     class Window;
